@@ -1,5 +1,6 @@
 // Network > Create Partition > Bow-Tie and p-Cliques, and Operations > Network + Partition
 // > Refine Partition > Strong / Weak: the commands around bowtie.h.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,8 @@ bool Refine(bool strong) {
 
 bool PCliques(double p, bool strong) {
   const net1* N = CurrentNetwork;
-  if (!UsableNetwork(N) || !(p >= 0 && p <= 1)) return false;
+  // The proportion is only compared: any number runs (above 1 no group, below 0 every one).
+  if (!UsableNetwork(N) || std::isnan(p)) return false;
   const int32_t n = N->dimen;
   BeginInfoReport("Negopy");
   // The search of the bicomponents, whose groups the proportion test takes apart, writes
@@ -173,14 +175,11 @@ bool ReplayRefine(const RefineLog& a) {
   LineDirection = a.strong ? 1 : 2;
   return Refine(a.strong);
 }
-// The direction of the variant stays set; a played macro asks the proportion again. A
-// proportion outside [0, 1] is refused as the menu's dialog refuses it; the run goes on.
-bool ReplayPCliques(PCliquesLog& a, MacroLine& line) {
+// The direction of the variant stays set; a played macro asks the proportion again. The
+// proportion runs as given, also outside the dialog's [0, 1].
+bool ReplayPCliques(PCliquesLog& a) {
   LineDirection = a.strong ? 1 : 2;
   if (!AskRealIfPlaying("Negopy", "Proportion of linkage with members of group", a.p, 6))
-    return false;
-  if (!LineValuesWithin(line, {a.p}, RealRange{0.0, 1.0},
-                        "Proportion of linkage with members of group"))
     return false;
   return PCliques(a.p, a.strong);
 }

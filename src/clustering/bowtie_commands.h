@@ -13,7 +13,8 @@ bool BowTie();
 // The current partition refined by the strong or weak components of the current network
 // inside its classes; "Cannot Refine Partition." when the two differ in size.
 bool Refine(bool strong);
-// The p-cliques of the current network for the proportion p (0..1).
+// The p-cliques of the current network for the proportion p (the menu asks 0..1; any other
+// number is compared as it is).
 bool PCliques(double p, bool strong);
 
 std::span<const CommandRecord> BowTieCommands();

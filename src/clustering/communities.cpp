@@ -479,7 +479,7 @@ class Restart {
       std::vector<Level> levels;  // levels[i] is level i + 2
       std::vector<std::vector<int32_t>> parts;
       int32_t level = 1;
-      levels.reserve(static_cast<size_t>(std::min(p_.maxLevels, 64)));
+      levels.reserve(static_cast<size_t>(std::clamp(p_.maxLevels, 0, 64)));
       while (RelativeChange(previous, mover_.quality) > 1e-8 && level < p_.maxLevels) {
         previous = mover_.quality;
         ++level;

@@ -130,19 +130,12 @@ bool UsableNetwork(const net1* N) {
   return N && N->dimen >= 1 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
 }
 
-// The warning for the first parameter out of its range, as the community dialog says it;
-// empty when all fit.
-std::string RangeProblem(const CommunityRun& run, bool multiLevel, bool withAlpha) {
-  auto inRange = [](int32_t x) { return x >= 1 && x <= 10000; };
-  if (!(run.resolution >= 0 && run.resolution <= kMaxResolution)) return kResolutionRange;
-  if (!inRange(run.restarts)) return "Input Number of Random Restarts [1..10000]";
-  if (multiLevel && !inRange(run.maxIterations))
-    return "Input Maximum Number of Iterations in each Restart [1..10000]";
-  if (!inRange(run.maxLevels)) return "Input Maximum Number of Levels in each Iteration [1..10000]";
-  if (!inRange(run.maxRepetitions)) return "Input Number of Repetitions in each Level [1..10000]";
-  if (withAlpha && !(run.alpha >= 0 && run.alpha <= 1)) return kAlphaRange;
-  return "";
-}
+// What a run of the community search cannot take: more restarts than the dialog offers, each
+// restart being a whole search of its own (a count without bound would not end). Levels,
+// repetitions and iterations only bound loops that stop by themselves (a count below 1 runs
+// them once), and the resolution and alpha are factors of the quality: any number runs.
+constexpr int32_t kMostRestarts = 10000;
+bool RestartsBounded(const CommunityRun& run) { return run.restarts <= kMostRestarts; }
 
 std::string Elapsed(double start) { return ElapsedTimeText(NowSeconds() - start).substr(0, 50); }
 
@@ -267,9 +260,7 @@ bool RunCommunities(const CommunityRun& run) {
   const net1* N = CurrentNetwork;
   if (!UsableNetwork(N) || CountLines(N) == 0) return WarnAndFail(kNonEmpty);
   const bool louvain = IsLouvain(kKind);
-  if (const std::string problem = RangeProblem(run, MultiLevel(kKind), louvain); !problem.empty()) {
-    return WarnAndFail(problem);
-  }
+  if (!RestartsBounded(run)) return WarnAndFail("Input Number of Random Restarts [1..10000]");
   const bool isSigned = louvain && HasNegativeLine(*N);
   const CommunityMethod method = !louvain  ? CommunityMethod::VOS
                                  : isSigned ? CommunityMethod::SignedModularity
@@ -433,13 +424,11 @@ bool AskCommunities(CommandRun& menu) {
   return RunCommunities<kKind>(run);
 }
 
-// A refused line (a parameter outside the dialog's range, an empty network) warns as the
-// menu does and the run goes on; a parameter is refused in the dialog's words and the line.
+// The parameters run as given, also outside the dialog's ranges; only restarts without
+// bound are refused with the line. An empty network warns as the menu does; the run goes on.
 template <CommunityKind kKind>
 bool ReplayCommunities(const CommunityLog<kKind>& a, MacroLine& line) {
-  if (const std::string problem = RangeProblem(a.run, MultiLevel(kKind), IsLouvain(kKind));
-      !problem.empty())
-    return RefuseLineValue(line, problem);
+  if (!RestartsBounded(a.run)) return RefuseLineValue(line);
   return RunCommunities<kKind>(a.run);
 }
 
@@ -490,16 +479,12 @@ bool AskInfoVOSQuality(CommandRun&) {
   return InfoVOSQuality(resolution) >= 0;
 }
 
-// A parameter outside its dialog's range is refused in the dialog's words and the line.
-bool ReplayInfoModularity(const InfoQualityLog<false>& a, MacroLine& line) {
-  if (!LineValuesWithin(line, {a.resolution}, RealRange{0.0, kMaxResolution}, kResolutionRange) ||
-      !LineValuesWithin(line, {a.alpha}, RealRange{0.0, 1.0}, kAlphaRange))
-    return false;
+// The resolution and alpha are factors of the quality: they run as given, also outside the
+// dialog's ranges.
+bool ReplayInfoModularity(const InfoQualityLog<false>& a) {
   return InfoModularity(a.resolution, a.alpha) >= 0;
 }
-bool ReplayInfoVOSQuality(const InfoQualityLog<true>& a, MacroLine& line) {
-  if (!LineValuesWithin(line, {a.resolution}, RealRange{0.0, kMaxResolution}, kResolutionRange))
-    return false;
+bool ReplayInfoVOSQuality(const InfoQualityLog<true>& a) {
   return InfoVOSQuality(a.resolution) >= 0;
 }
 

@@ -20,20 +20,21 @@
 namespace omrex {
 namespace {
 
-// "N r RNDNP C output simple (m)".
+// "N r RNDNP C output simple (m)": output is a Boolean, 0 the input degrees and any other
+// number the output degrees (the command logs 1).
 struct ArcsLog {
   static constexpr std::string_view kKeyword = "RNDNP";
   int32_t result = 0;
   int32_t partition = 0;
-  bool output = true;
+  int32_t output = 1;
   bool simple = true;
   int32_t dimension = 0;
   static constexpr auto kFields =
       LogFields(fields::Start('N', &ArcsLog::result), fields::Int(&ArcsLog::partition),
-                fields::Flag(&ArcsLog::output), fields::Bool(&ArcsLog::simple),
+                fields::Int(&ArcsLog::output), fields::Bool(&ArcsLog::simple),
                 fields::Dim(&ArcsLog::dimension));
   OMREX_LOG_FIELDS(ArcsLog);
-  static std::vector<ArcsLog> Samples() { return {{1, 1, true, true, 4}, {3, 2, false, false, 10}}; }
+  static std::vector<ArcsLog> Samples() { return {{1, 1, 1, true, 4}, {3, 2, 0, false, 10}}; }
   static constexpr LogObject<ArcsLog> kObjects[] = {{'C', &ArcsLog::partition}};
 };
 
@@ -98,7 +99,7 @@ bool RandomNetworkByDegrees(bool output, bool simple) {
   return MakeNetwork("Generating random network...", m, false, arcs, false,
                      std::string(simple ? "Simple " : "") + "Random network - " +
                          (output ? "Output " : "Input ") + "degrees defined by C" + IntStr(part),
-                     [&](int32_t r) { return ArcsLog{r, part, output, simple, m}.Format(); });
+                     [&](int32_t r) { return ArcsLog{r, part, output ? 1 : 0, simple, m}.Format(); });
 }
 
 bool RandomUndirectedByDegrees() {
@@ -153,7 +154,7 @@ bool AskUndirected(CommandRun&) {
 }
 bool AskInOut(CommandRun&) { return RandomDirectedByDegrees(CurrentPartition, SelectedSecondPartition()); }
 
-bool ReplayArcs(const ArcsLog& a) { return RandomNetworkByDegrees(a.output, a.simple); }
+bool ReplayArcs(const ArcsLog& a) { return RandomNetworkByDegrees(a.output != 0, a.simple); }
 bool ReplayUndirected() { return RandomUndirectedByDegrees(); }
 bool ReplayInOut() { return RandomDirectedByDegrees(CurrentPartition, CurrentSecondPartition); }
 

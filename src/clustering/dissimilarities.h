@@ -43,7 +43,7 @@ struct NeighbourDissimilarity {
   uint8_t mode = 2;        // d1-d4: 0 in, 1 out, 2 all; d5 and d6 always use all lines
   bool include = false;    // d1-d4: a vertex belongs to its own neighbourhood
   bool normalize = false;  // d5-d6: profiles divided by their totals
-  int32_t p = 1;           // d5-d6: weight of the terms of the pair itself (0..2)
+  int32_t p = 1;           // d5-d6: weight of the terms of the pair itself (asked 0..2)
 };
 
 class DissimilarityComparer {

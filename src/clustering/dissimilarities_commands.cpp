@@ -72,7 +72,7 @@ struct DissLineLog {
   int32_t result = 0;
   int32_t network = 0;
   NeighbourDissimilarity params;
-  bool newNetwork = true;
+  int32_t newNetwork = 1;  // a Boolean: 0 in place, any other number a new network
   int32_t dimension = 0;
 
   using Params = NeighbourDissimilarity;
@@ -82,7 +82,7 @@ struct DissLineLog {
       fields::Nested(&DissLineLog::params, fields::Int(&Params::measure),
                      fields::Direction(&Params::mode), fields::Bool(&Params::include),
                      fields::Bool(&Params::normalize), fields::Int(&Params::p)),
-      fields::Flag(&DissLineLog::newNetwork), fields::Close(']'),
+      fields::Int(&DissLineLog::newNetwork), fields::Close(']'),
       fields::Dim(&DissLineLog::dimension));
   std::string Format() const { return FormatLogFields(*this, kFields); }
   static bool Parse(MacroLine& line, DissLineLog& out) {
@@ -92,7 +92,7 @@ struct DissLineLog {
     return {{.result = 2, .network = 1, .params = {.measure = 2, .mode = 0}, .dimension = 6},
             {.result = 1, .network = 1,
              .params = {.measure = 6, .mode = 2, .include = true, .normalize = true, .p = 0},
-             .newNetwork = false, .dimension = 9}};
+             .newNetwork = 0, .dimension = 9}};
   }
   bool operator==(const DissLineLog& o) const { return Format() == o.Format(); }
   static constexpr LogObject<DissLineLog> kObjects[] = {{'N', &DissLineLog::network}};
@@ -105,17 +105,17 @@ struct DissVecLog {
   int32_t network = 0;
   int32_t cluster = 0;
   int32_t measure = 7;
-  bool newNetwork = true;
+  int32_t newNetwork = 1;  // a Boolean: 0 in place, any other number a new network
   int32_t dimension = 0;
 
   static constexpr auto kFields = LogFields(
       fields::Start('N', &DissVecLog::result), fields::Int(&DissVecLog::network),
       fields::Int(&DissVecLog::cluster), fields::Open('[', ","), fields::Int(&DissVecLog::measure),
-      fields::Flag(&DissVecLog::newNetwork), fields::Close(']'),
+      fields::Int(&DissVecLog::newNetwork), fields::Close(']'),
       fields::Dim(&DissVecLog::dimension));
   OMREX_LOG_FIELDS(DissVecLog);
   static std::vector<DissVecLog> Samples() {
-    return {{2, 1, 1, 7, true, 6}, {1, 1, 3, 10, false, 12}};
+    return {{2, 1, 1, 7, 1, 6}, {1, 1, 3, 10, 0, 12}};
   }
   static constexpr LogObject<DissVecLog> kObjects[] = {{'N', &DissVecLog::network},
                                                        {'S', &DissVecLog::cluster}};
@@ -172,8 +172,10 @@ std::string MeasureTag(const NeighbourDissimilarity& p) {
   return std::string(p.normalize ? " [norm, " : " [") + "p=" + IntStr(p.p) + "] ";
 }
 
+// The measures and directions the routine has; p weighs the terms of the lines between the
+// two vertices and runs as any number (the dialog asks 0, 1 or 2).
 bool ValidParams(const NeighbourDissimilarity& p) {
-  return p.measure >= 1 && p.measure <= 6 && p.mode <= 2 && p.p >= 0 && p.p <= 2;
+  return p.measure >= 1 && p.measure <= 6 && p.mode <= 2;
 }
 
 std::vector<int32_t> Members(const skupina& S) {
@@ -278,7 +280,7 @@ bool NetworkDissimilarities(const NeighbourDissimilarity& p, bool newNetwork) {
   const net1& source = *c.SourceNetwork();
   SetLineValuesById(*c.Net(), LineDissimilarities(source, p, ProgressLines(start)));
   c.Label("Dissimilarity d" + IntStr(p.measure) + MeasureTag(p) + " in N");
-  WriteSessionLog(DissLineLog{c.Result(), c.Source(), p, newNetwork, c.Net()->dimen}.Format());
+  WriteSessionLog(DissLineLog{c.Result(), c.Source(), p, newNetwork ? 1 : 0, c.Net()->dimen}.Format());
   return c.End();
 }
 
@@ -312,8 +314,8 @@ bool VectorDissimilarities(int32_t measure, bool newNetwork) {
                                                         ProgressLines(start)));
   c.Label(name + " dissimilarity among Vectors determined by Cluster" + IntStr(S->oznaka_tabele) +
           " in N");
-  WriteSessionLog(DissVecLog{c.Result(), c.Source(), S->oznaka_tabele, measure, newNetwork,
-                             c.Net()->dimen}.Format());
+  WriteSessionLog(DissVecLog{c.Result(), c.Source(), S->oznaka_tabele, measure,
+                             newNetwork ? 1 : 0, c.Net()->dimen}.Format());
   return c.End();
 }
 
@@ -391,8 +393,8 @@ bool AskDissimilarities(CommandRun& run) {
 }
 
 // The line's direction (one the submenu's items offer) stays the direction of later
-// commands, as the menu's submenu sets it. A measure that no item offers, or a p the dialog
-// would not take, refuses the line. The line's flag says whether the result is a copy.
+// commands, as the menu's submenu sets it. A measure that no item offers refuses the line;
+// p runs as given. The line's flag, a Boolean, says whether the result is a copy.
 bool ReplayDiss(DissLog& a, MacroLine& line) {
   if (!ValidParams(a.run.params)) return RefuseLineValue(line);
   LineDirection = a.run.params.mode;
@@ -401,11 +403,11 @@ bool ReplayDiss(DissLog& a, MacroLine& line) {
 bool ReplayDissLine(DissLineLog& a, MacroLine& line) {
   if (!ValidParams(a.params)) return RefuseLineValue(line);
   LineDirection = a.params.mode;
-  return NetworkDissimilarities(a.params, a.newNetwork);
+  return NetworkDissimilarities(a.params, a.newNetwork != 0);
 }
 bool ReplayDissVec(const DissVecLog& a, MacroLine& line) {
   if (a.measure < 7 || a.measure > 10) return RefuseLineValue(line);
-  return VectorDissimilarities(a.measure, a.newNetwork);
+  return VectorDissimilarities(a.measure, a.newNetwork != 0);
 }
 
 const CommandRecord kRecords[] = {

@@ -64,7 +64,7 @@ struct HierClusterLog {
       out.c.beta = line.RealKeepMinus();
       out.c.gamma = line.RealKeepMinus();
     }
-    out.labelMode = line.Choice({1, 2});  // the filter chosen: labels 1, numbers 2
+    out.labelMode = line.Int();  // 1 vertex labels in the picture, any other number numbers
     std::string rest = line.Rest(100000);
     const size_t open = rest.rfind(" (");
     out.dimension = 0;
@@ -211,22 +211,10 @@ bool AskCoefficients(LanceWilliams& c) {
   return true;
 }
 
-// The General coefficients a line may hold: each within the questions' range, or the start
-// values that the command gives in place of four zeros and logs.
-bool CoefficientsOfDialog(const LanceWilliams& c) {
-  const LanceWilliams start = StartCoefficients(HierarchicalMethod::General, {});
-  if (c.alpha1 == start.alpha1 && c.alpha2 == start.alpha2 && c.beta == start.beta &&
-      c.gamma == start.gamma)
-    return true;
-  for (double x : {c.alpha1, c.alpha2, c.beta, c.gamma})
-    if (!(x >= kCoefficientRange.lo && x <= kCoefficientRange.hi)) return false;
-  return true;
-}
-
-bool RunHierCluster(HierClusterLog& a, MacroLine& line) {
-  // A coefficient the questions refuse is refused (an unknown method was refused when the
-  // line was read): only a cancelled question ends the run.
-  if (a.method == 1 && !CoefficientsOfDialog(a.c)) return RefuseLineValue(line);
+// The General coefficients weigh the distances of the merged clusters: any numbers run, also
+// outside the questions' range (an unknown method was refused when the line was read). Only
+// a cancelled question ends the run.
+bool RunHierCluster(HierClusterLog& a) {
   if (a.file == "?" && !AskDendrogramFile(a.file, a.labelMode)) return EndLine();
   if (a.method == 1 && PlayingMacro && !AskCoefficients(a.c)) return EndLine();
   return HierarchicalClustering({static_cast<HierarchicalMethod>(a.method), a.file, a.labelMode, a.c});

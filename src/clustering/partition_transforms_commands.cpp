@@ -73,7 +73,7 @@ struct RemovalLog {
     return p;
   }
   std::string Format() const { return NetworkLogLine(result, keyword, network, Params(), dimension); }
-  // The new-network flag is 1 (a copy) or 0 (in place); any other value refuses the line.
+  // The new-network flag is a Boolean: 0 in place, any other number a copy (logged 1).
   static bool Parse(MacroLine& line, RemovalLog& out) {
     out.keyword = line.Keyword();
     out.result = line.RecordedNumber();
@@ -85,7 +85,7 @@ struct RemovalLog {
       out.a = line.Int();
       out.b = line.Int();
     }
-    out.newNetwork = line.Choice({0, 1}) == 1;
+    out.newNetwork = line.Int() != 0;
     if (out.keyword.starts_with(RemovalLog::kOrientKeyword)) {
       // The word DEL, in any case, may stand before the size.
       const std::string next = line.TokenKeepMinus();
@@ -130,7 +130,7 @@ struct TwoModeLog {
     out.result = line.RecordedNumber();
     out.partition = line.Int();
     out.previous = withNetwork ? line.Int() : 0;
-    out.existingOnly = line.Choice({0, 1}) == 1;
+    out.existingOnly = line.Int() != 0;  // a Boolean: 0 all cluster numbers, any other (1) existing
     out.dimension = line.Int();
     return true;
   }

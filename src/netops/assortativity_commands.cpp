@@ -17,7 +17,10 @@ constexpr std::string_view kAssortativityKeyword = "ASSORTDEG";
 
 }  // namespace
 
-bool DegreeAssortativity(const DegreeAssortativityParams& p) {
+namespace {
+
+// The report of the degree kinds p and its log line with the two numbers that chose them.
+bool ReportDegreeAssortativity(const DegreeAssortativityParams& p, int32_t tail, int32_t head) {
   const kaz N = CurrentNetwork;
   if (!N) return false;
   const std::string kind =
@@ -34,11 +37,17 @@ bool DegreeAssortativity(const DegreeAssortativityParams& p) {
   WriteSessionLog(NetworkInfoLog{std::string(kAssortativityKeyword),
                                  N->oznaka_tabele,
                                  N->oznaka_tabele,
-                                 {p.tailOut ? 1 : 0, p.headOut ? 1 : 0},
+                                 {tail, head},
                                  N->dimen}
                       .Format());
   EndReport();
   return true;
+}
+
+}  // namespace
+
+bool DegreeAssortativity(const DegreeAssortativityParams& p) {
+  return ReportDegreeAssortativity(p, p.tailOut ? 1 : 0, p.headOut ? 1 : 0);
 }
 
 namespace {
@@ -51,13 +60,12 @@ bool AskAssortativity(CommandRun& run) {
                               .headOut = run.item == "InOut2" || run.item == "OutputOutput1"});
 }
 
-// "N r ASSORTDEG N a b (n)": a and b 1 for the out-degree, 0 for the in-degree, and
-// nothing else.
-bool RunAssortativity(const NetworkInfoLog& a, MacroLine& line) {
-  for (int32_t x : a.args)
-    if (x != 0 && x != 1) return RefuseLineValue(line);
-  return DegreeAssortativity({.tailOut = a.args.size() > 0 && a.args[0] == 1,
-                       .headOut = a.args.size() > 1 && a.args[1] == 1});
+// "N r ASSORTDEG N a b (n)": a and b are the routine's two Booleans, 0 the in-degree and
+// any other number the out-degree; the line logs them as it gave them.
+bool RunAssortativity(const NetworkInfoLog& a, MacroLine&) {
+  const int32_t tail = a.args.size() > 0 ? a.args[0] : 0;
+  const int32_t head = a.args.size() > 1 ? a.args[1] : 0;
+  return ReportDegreeAssortativity({.tailOut = tail != 0, .headOut = head != 0}, tail, head);
 }
 
 const CommandRecord kRecords[] = {

@@ -305,13 +305,13 @@ bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t
 
 bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
   if (n < 1 || n > MissingValue - 1) return RefuseValue(VerticesWarning());
-  if (m < 0) return RefuseValue("Input Number of Arcs (>=0).");
+  // Arcs are added while fewer than m were: m of 0 or below makes none.
   const double limit = static_cast<double>(n) * (n - 1);
   if (simple && static_cast<double>(m) > limit) {
     return RefuseInMessage("Simple network on " + IntStr(n) + " vertices can have at most " +
                            RealStr(limit, 0, 0) + " arcs!");
   }
-  if (!NetworkFitsInMemory(n, m)) return false;
+  if (!NetworkFitsInMemory(n, std::max(m, 0))) return false;
   BeginReport("Erdos-Renyi random network generator  ");
   Randomize();
   kaz N = NewGeneratedNetwork(n);
@@ -424,10 +424,11 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
 
 bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
   if (n < 1 || n > MissingValue - 1) return RefuseValue(VerticesWarning());
-  if (k < 1 || k > (n - 1) / 2)
-    return RefuseValue("Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) + "].");
+  // The gaps between replaced lines are drawn with ln(1 - p), a number only inside (0, 1).
+  // Any k runs: below 1 no ring lines, past (n - 1) / 2 the complete graph.
   if (!(p > 0 && p < 1)) return RefuseValue("Input Replacement Probability (0..1).");
-  if (!NetworkFitsInMemory(n, static_cast<long double>(n) * k)) return false;
+  const long double pairs = static_cast<long double>(n) * (n - 1) / 2;
+  if (!NetworkFitsInMemory(n, std::clamp(static_cast<long double>(n) * k, 0.0L, pairs))) return false;
   BeginReport("Small World random network generator");
   Randomize();
   kaz N = NewGeneratedNetwork(n);
@@ -510,18 +511,19 @@ ScaleFreeTry GenerateScaleFreeNetwork(const ScaleFreeParams& p, RepetitionWatch&
 bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
   if (p.type < 1 || p.type > 3 || p.adding < 1 || p.adding > 2)
     return RefuseValue("Unknown type of scale free network!");
-  if (p.maxVertices == MissingValue && p.maxLines == MissingValue)
+  // Without a bound the growth would not end; a bound below 0 (or no vertex) bounds nothing.
+  if ((p.maxVertices == MissingValue && p.maxLines == MissingValue) || p.maxVertices < 1 ||
+      p.maxLines < 0)
     return RefuseValue(kScaleFreeConstraint);
-  if (p.maxVertices < 1 || p.maxLines < 0 || p.initialVertices < 1 ||
-      p.initialVertices > p.maxVertices)
+  // The initial graph's vertices are numbered within the bound.
+  if (p.initialVertices < 1 || p.initialVertices > p.maxVertices)
     return RefuseValue("Input Number of Vertices in Initial Erdos-Renyi Network [1.." +
                        IntStr(p.maxVertices) + "].");
+  // The capacity of the lines grows with the average degree and the initial probability:
+  // below 0 neither gives a number of lines. The probabilities are only compared with a
+  // random number, so any other value runs (the dialog's bounds are its own).
   if (!(p.average > 0)) return RefuseValue("Input Average Degree of Vertices (0..].");
-  if (!(p.initialProbability >= 0 && p.initialProbability <= 1))
-    return RefuseValue("Input Initial Probability of Lines (0..1).");
-  // Probabilities at all; the dialog's tighter bounds are its own and a line's replay's.
-  if (!(p.alpha >= 0 && p.alpha <= 1)) return RefuseValue(AlphaWarning(1));
-  if (!(p.beta >= 0 && p.beta <= 1)) return RefuseValue(BetaWarning(0));
+  if (!(p.initialProbability >= 0)) return RefuseValue("Input Initial Probability of Lines (0..1).");
   // The whole capacity: the lines of a try are kept apart (a pair of numbers each) before
   // they become the network's.
   const int64_t capacity = ScaleFreeCapacity(p);
@@ -558,12 +560,8 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
                        "].");
   if (p.lines < 1 || p.lines > p.start)
     return RefuseValue("Input Number of Lines to Add in each Step [1.." + IntStr(p.start) + "].");
-  if (!(p.addProbability >= 0 && p.addProbability <= 1))
-    return RefuseValue("Input Probability to Add new Lines [0..1].");
-  if (!(p.rewireProbability >= 0 && p.rewireProbability <= 1 - p.addProbability))
-    return RefuseValue("Input Probability to Rewire Lines [0.." +
-                       RealStr(1 - p.addProbability, 0, 6) + "].");
-  // Without vertex steps the growth would never end.
+  // The probabilities are only compared with a random number; without vertex steps the
+  // growth would never end.
   if (p.vertices > p.start && p.addProbability + p.rewireProbability >= 1)
     return RefuseValue(
         "Probabilities to add and to rewire lines must leave room for new vertices.");
@@ -966,26 +964,8 @@ bool RunSmallWorld(const SmallWorldLog& a, MacroLine& line) {
 
 bool RunScaleFree(const ScaleFreeLog& a, MacroLine& line) {
   const ReplayedLine replayed(line);
-  // Values the dialog would refuse, in its words: the bounds of vertices and lines as it
-  // gives them (a vertex bound below MissingValue - 1, a line bound of at least 1, and
-  // MissingValue for none), the two reals that it bounds from below (written with five
-  // decimals, so that the largest probability it takes is written 1), and the attachment
-  // probabilities as the dialog of the line's type bounds them. An unknown type, and
-  // the initial vertices, are the generator's to word.
-  if (a.p.type < 1 || a.p.type > 3) return RunScaleFreeGenerator(a.p);
-  const bool vertexBound = (a.p.maxVertices >= 1 && a.p.maxVertices < MissingValue - 1) ||
-                           a.p.maxVertices == MissingValue;
-  if (!vertexBound || a.p.maxLines < 1) return RefuseLineValue(line, kScaleFreeConstraint);
-  const double most = std::min(static_cast<double>(a.p.maxVertices) - 1, static_cast<double>(a.p.maxLines));
-  return LineValuesWithin(line, {a.p.initialProbability}, RealRange{0.00001, 1.0},
-                          "Input Initial Probability of Lines (0..1).") &&
-         LineValuesWithin(line, {a.p.average}, RealRange{0.00001, most},
-                          "Input Average Degree of Vertices (0.." + RealStr(most, 0, 0) + "].") &&
-         LineValuesWithin(line, {a.p.alpha}, RealRange{0.0, AlphaBound(a.p.type)},
-                          AlphaWarning(a.p.type)) &&
-         LineValuesWithin(line, {a.p.beta}, RealRange{0.0, 1 - a.p.alpha},
-                          BetaWarning(a.p.alpha)) &&
-         RunScaleFreeGenerator(a.p);
+  // The values as the generator takes them; the dialog's bounds are the dialog's.
+  return RunScaleFreeGenerator(a.p);
 }
 
 bool RunBernoulli(BernoulliLog& a, MacroLine& line) {

@@ -34,7 +34,7 @@ std::string ExecuteNetFileOpenDialog(const std::string& title) {
   return UI().ChooseFile(request);
 }
 
-using Worker = bool (*)(kaz&, const std::string&, const std::string&, bool);
+using Worker = bool (*)(kaz&, const std::string&, const std::string&, int32_t);
 
 template <Worker worker>
 bool AskFromFiles(CommandRun& run) {
@@ -45,13 +45,13 @@ bool AskFromFiles(CommandRun& run) {
     second = ExecuteNetFileOpenDialog(kSecondTitle);
     if (second.empty()) return false;
   }
-  if (!worker(CurrentNetwork, first, second, run.AskNewNetwork())) return false;
+  if (!worker(CurrentNetwork, first, second, run.AskNewNetwork() ? 1 : 0)) return false;
   NetDir = DirectoryOf(first);
   return true;
 }
 
 // "N r ADDLABNET s "file" c (n)" and "N r ADDLABNET2 s "file" "file2" c (n)" (ADDLABDESCNET
-// and ADDLABDESCNET2 alike), c the copy flag 1 or 0.
+// and ADDLABDESCNET2 alike), c the copy flag: 1 a copy, any other number in place.
 struct LabelsLog {
   static constexpr std::string_view kLabelsKeyword = "ADDLABNET";
   static constexpr std::string_view kLabels2Keyword = "ADDLABNET2";
@@ -75,7 +75,7 @@ struct LabelsLog {
       LogFields(fields::StartKeyword('N', &LabelsLog::result, &LabelsLog::keyword),
                 fields::Int(&LabelsLog::source), fields::File(&LabelsLog::file),
                 fields::When(&LabelsLog::WithSecond, fields::File(&LabelsLog::second)),
-                fields::Int(&LabelsLog::copy, 0, 1), fields::Dim(&LabelsLog::dimension));
+                fields::Int(&LabelsLog::copy), fields::Dim(&LabelsLog::dimension));
   OMREX_LOG_FIELDS(LabelsLog);
   static std::vector<LabelsLog> Samples();
   static constexpr LogObject<LabelsLog> kObjects[] = {{'N', &LabelsLog::source}};
@@ -89,7 +89,8 @@ std::vector<LabelsLog> LabelsLog::Samples() {
 
 enum class Take { Labels, Descriptions };
 
-bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile, bool copy, Take take) {
+bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile, int32_t copy,
+                  Take take) {
   if (!N) return false;
   const int32_t n = N->dimen;
   // The label numbers, checked before anything is opened.
@@ -106,7 +107,7 @@ bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile
               first + " " + second);
   const double start = NowSeconds();
   const int32_t source = N->oznaka_tabele;
-  if (copy) CopyNetworkDeep(N, 0);
+  if (copy == 1) CopyNetworkDeep(N, 0);
   kaz net = N;
 
   bool ok = true;
@@ -125,7 +126,7 @@ bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile
                                 source, " read from " + first + " " + second, n);
     const std::string keyword(LabelsLog::KeywordOf(labels, !second.empty()));
     WriteSessionLog(
-        LabelsLog{keyword, net->oznaka_tabele, source, first, second, copy ? 1 : 0, n}.Format());
+        LabelsLog{keyword, net->oznaka_tabele, source, first, second, copy, n}.Format());
   }
   EndReport();
   return ok;
@@ -133,12 +134,13 @@ bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile
 
 }  // namespace
 
-bool AddVertexLabelsFromFile(kaz& N, const std::string& file, const std::string& second, bool copy) {
+bool AddVertexLabelsFromFile(kaz& N, const std::string& file, const std::string& second,
+                             int32_t copy) {
   return AddFromFiles(N, file, second, copy, Take::Labels);
 }
 
 bool AddVertexDescriptionsFromFile(kaz& N, const std::string& file, const std::string& second,
-                                   bool copy) {
+                                   int32_t copy) {
   return AddFromFiles(N, file, second, copy, Take::Descriptions);
 }
 
@@ -159,7 +161,7 @@ bool RunFromFiles(LabelsLog& a) {
     chosen = chosen && !a.second.empty();
   }
   if (!chosen) return false;
-  return worker(CurrentNetwork, a.file, a.second, a.copy == 1);
+  return worker(CurrentNetwork, a.file, a.second, a.copy);
 }
 
 constexpr std::string_view kLabelsItems[] = {"VerticesLabelsfromFile1"};

@@ -247,11 +247,11 @@ bool AskInterval(CommandRun& run) {
   return RemoveLinesInInterval(run.AskNewNetwork(), {lower, upper});
 }
 
-bool RunValues(const ValueLog& a, MacroLine& line) {
+bool RunValues(const ValueLog& a) {
   const bool copy = a.result != a.source;
   if (a.keyword == kIntervalKeyword) {
-    // The dialog takes no upper limit below the lower one.
-    if (a.y < a.x) return RefuseLineValue(line, "Input Upper Limit (larger or equal to Lower Limit).");
+    // An upper limit below the lower one (which the dialog does not take) names an empty
+    // interval: nothing is removed.
     return RemoveLinesInInterval(copy, {a.x, a.y});
   }
   if (a.keyword == kBelowKeyword) return RemoveLinesBelowValue(copy, a.x);
@@ -270,7 +270,7 @@ struct KeepLog {
   static constexpr auto kFields =
       LogFields(fields::Start('N', &KeepLog::result, kKeepKeyword), fields::Int(&KeepLog::source),
                 fields::SignedInt(&KeepLog::k), fields::Int(&KeepLog::order, 1, 2),
-                fields::Int(&KeepLog::ties, 0, 1), fields::Dim(&KeepLog::dimension));
+                fields::Int(&KeepLog::ties), fields::Dim(&KeepLog::dimension));
   OMREX_LOG_FIELDS(KeepLog);
   static std::vector<KeepLog> Samples() {
     return {{2, 1, 0, 1, 0, 6}, {3, 3, 5, 2, 1, 1000000}, {4, 1, MissingValue, 1, 1, 9}};
@@ -307,12 +307,12 @@ bool AskKeep(CommandRun& run) {
   return WarnAndFail(std::string(kDirected));
 }
 
-// The arguments of a replayed arc command are checked as its dialogs check them; a network
-// with an edge is refused with the menu's warning. The run goes on after either refusal.
+// The order of a replayed arc command is 1 or 2, the only ones the sort has; k is any
+// number (none above 0 keeps all arcs, as 0 does) and the ties flag is true for any number
+// but 0. A network with an edge is refused with the menu's warning, and the run goes on.
 bool ReplayKeep(MacroLine& line, const MacroSlotOffsets& o) {
   KeepLog a;
   KeepLog::Parse(line, a);
-  if (a.k < 0 || a.k > MissingValue) return RefuseLineValue(line);
   bool copy = false;
   if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
   if (KeepExtremeArcsAroundVertices({.copy = copy,

@@ -74,8 +74,6 @@ std::string LoggedConstant(LineValueOp op, double x) {
   return shown == RealStr(x, 0, 4) ? LogReal(x, 4) : LogRealText(shown, x);
 }
 
-std::string CopyDigit(int32_t copy) { return copy == 1 ? "1" : "0"; }
-
 // "N r KEY s [word ]x copy (n)", "N r KEY s copy (n)".
 struct LineValueLog {
   std::string keyword;
@@ -94,7 +92,7 @@ std::string LineValueLog::Format() const {
   const Transform* t = TransformOf(keyword);
   std::string params = " ";
   if (t && t->constant) params += t->word + LoggedConstant(t->op, x) + " ";
-  params += CopyDigit(copy);
+  params += IntStr(copy);
   return NetworkLogLine(result, keyword, source, params, dimension);
 }
 
@@ -114,9 +112,9 @@ bool LineValueLog::Parse(MacroLine& line, LineValueLog& out) {
   out.source = line.Int();
   const Transform* t = TransformOf(out.keyword);
   out.x = t && t->constant ? ConstantAfterWord(line, *t) : 0.0;
+  // The copy digit: 1 makes the result a new network, any other number changes the network
+  // in place; the line logs it as given.
   out.copy = line.FieldInt();
-  // The copy digit says whether the result is a new network: 1 or 0.
-  if (out.copy != 0 && out.copy != 1) line.RefuseUnfitValue();
   out.dimension = line.Int();
   return true;
 }
@@ -195,12 +193,8 @@ bool ReplayTransform(MacroLine& line, const MacroSlotOffsets& o) {
   LineValueLog::Parse(line, a);
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
   if (t.constant && !AskRealIfPlaying(t.caption, t.prompt, a.x, 6)) return false;
-  // An exponent too large for the line values refuses the line with the command's warning.
-  if (CurrentNetwork && t.constant) {
-    if (const LineValueRefusal r = CheckLineValues(*CurrentNetwork, op, a.x);
-        r == LineValueRefusal::TooLarge)
-      return RefuseLineValue(line, RefusalText(r));
-  }
+  // Values the transform cannot take (an exponent too large for them) are refused by the
+  // transform itself with its warning, and the run goes on or ends as the keyword says.
   return RunTransform(CurrentNetwork, op, a.copy, a.x);
 }
 
@@ -294,15 +288,14 @@ bool AskScalar(CommandRun& run) {
       CurrentVector->p.size() > 1 && CurrentVector->p[1] == 0) {
     return WarnAndFail("Scalar should not be 0.");
   }
-  return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, run.AskNewNetwork());
+  return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, run.AskNewNetwork() ? 1 : 0);
 }
 
 template <LineValueOp op>
-bool RunScalar(const ScalarLineValueLog& a, MacroLine& line) {
-  // The copy digit is 1 or 0; a vector that is no scalar is refused with its warning. The
-  // run goes on after either.
-  if (a.copy != 0 && a.copy != 1) return RefuseLineValue(line);
-  return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, a.copy == 1);
+bool RunScalar(const ScalarLineValueLog& a) {
+  // The copy digit as the transforms read it (1 a new network, any other in place); a vector
+  // that is no scalar is refused with its warning, and the run goes on.
+  return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, a.copy);
 }
 
 // ---------------------------------------------------------------- records
@@ -464,14 +457,14 @@ bool LineValuesToLabels(kaz& N) {
   return c.End();
 }
 
-bool LineValuesWithScalar(kaz& N, const vec* S, LineValueOp op, bool copy) {
+bool LineValuesWithScalar(kaz& N, const vec* S, LineValueOp op, int32_t copy) {
   if (!N || !S || S->dimen != 1 || S->p.size() < 2) return WarnAndFail(std::string(kScalarNeeded));
   const ScalarCommand& s = ScalarCommandOf(op);
-  NetworkCommand c(N, s.title, copy);
+  NetworkCommand c(N, s.title, copy == 1);
   ApplyToLineValues(N, op, S->p[1]);
   c.Label(s.text, s.second + IntStr(S->oznaka_tabele));
   WriteSessionLog(ScalarLineValueLog{std::string(s.keyword), c.Result(), c.Source(),
-                                     S->oznaka_tabele, copy ? 1 : 0, N->dimen}
+                                     S->oznaka_tabele, copy, N->dimen}
                       .Format());
   return c.End();
 }

@@ -10,8 +10,8 @@
 
 namespace omrex {
 
-// The copy flag of these commands is a byte written into their log line: exactly 1 makes
-// a copy (which becomes N), anything else changes N itself and is logged as 0.
+// The copy flag of these commands is written into their log line as given: exactly 1 makes
+// a copy (which becomes N), any other number changes N itself.
 
 // Multiply by (MULLINVAL), Add Constant (ADDLINVAL), Constant > Min (MINCONSTLINVAL) and
 // Max (MAXCONSTLINVAL).
@@ -42,8 +42,9 @@ bool LineValuesToLabels(kaz& N);
 // vector S (MULMATRIXSCALAR, ADDMATRIXSCALAR, SUBTRACTMATRIXSCALAR, DIVIDEMATRIXSCALAR,
 // MINMATRIXSCALAR, MAXMATRIXSCALAR). op is Multiply, Add, Subtract, Divide, Min or Max. A
 // missing network, or S missing or not of dimension 1, warns "Network and Scalar (Vector
-// with dimension 1) needed." and changes nothing.
-bool LineValuesWithScalar(kaz& N, const vec* S, LineValueOp op, bool copy);
+// with dimension 1) needed." and changes nothing. copy 1 makes the result a new network; any
+// other number changes N in place, and the log line holds it as given.
+bool LineValuesWithScalar(kaz& N, const vec* S, LineValueOp op, int32_t copy);
 
 // The records of these commands: the transforms, labels and scalars.
 std::span<const CommandRecord> LineValueCommands();

@@ -54,14 +54,13 @@ struct RecodeLog {
 
 std::string RecodeLog::Format() const {
   return NetworkLogLine(result, kKeyword, source,
-                        " " + std::string(copy == 1 ? "1" : "0") + " \"" + intervals + "\"",
+                        " " + IntStr(copy) + " \"" + intervals + "\"",
                         dimension);
 }
 bool RecodeLog::Parse(MacroLine& line, RecodeLog& out) {
   out.result = line.RecordedNumber();
   out.source = line.Int();
-  out.copy = line.FieldInt();
-  if (out.copy != 0 && out.copy != 1) line.RefuseUnfitValue();
+  out.copy = line.FieldInt();  // 1 recodes a copy, any other number the network itself
   out.intervals = line.Field();
   out.dimension = line.Int();
   return true;

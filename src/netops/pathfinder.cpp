@@ -82,8 +82,10 @@ void Rounds(std::vector<double>& D, int32_t n, bool undirected, bool fast, Combi
 
 }  // namespace
 
+bool PathfinderTakesR(double r) { return r >= 0; }
+
 PathfinderRefusal CheckPathfinder(const net1& N, double r) {
-  if (!(r >= 0)) return PathfinderRefusal::BadR;
+  if (!PathfinderTakesR(r)) return PathfinderRefusal::BadR;
   if (r != 0 && r != 1 && r != 2 && HasNegativeValue(N)) return PathfinderRefusal::NegativeValue;
   const int64_t n = N.dimen;
   if (n * n > MaxValueMatrixEntries) return PathfinderRefusal::NoMemory;

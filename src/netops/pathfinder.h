@@ -29,6 +29,8 @@ enum class PathfinderRefusal : uint8_t {
   NoMemory,      // the n x n matrix does not fit
 };
 PathfinderRefusal CheckPathfinder(const net1& N, double r);
+// Whether r has a combination of lengths: 0 (infinity) or above; any size above 0 does.
+bool PathfinderTakesR(double r);
 // The warning of a refusal (empty for None).
 std::string PathfinderRefusalText(PathfinderRefusal why, int32_t n);
 

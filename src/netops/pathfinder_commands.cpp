@@ -84,11 +84,11 @@ bool AskPathfinder(CommandRun& run) {
   return Pathfinder(r);
 }
 
-// An r the dialog refuses is refused with the line. A network without lines does nothing
-// and the replay goes on; a refusal ends it.
+// An r the routine has no combination for (a negative one) is refused with the line; any
+// other runs, also one above the dialog's bound. A network without lines does nothing and
+// the replay goes on.
 bool RunPathfinder(const PathfinderLog& a, MacroLine& line) {
-  if (!LineValuesWithin(line, {a.r}, RealRange{0, 999999999}, "Input r>0, or r=0 for Infinity"))
-    return false;
+  if (!PathfinderTakesR(a.r)) return RefuseLineValue(line, PathfinderRefusalText(PathfinderRefusal::BadR, 0));
   if (!CurrentNetwork->l) return true;
   return Pathfinder(a.r);
 }

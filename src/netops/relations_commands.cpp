@@ -101,23 +101,24 @@ bool RunSelect(RelationListLog& a) {
 
 // ---------------------------------------------------------------- canonical numbering
 
-// "N r CANONREL s i (n)": i is 0 when relation 0 counts as a relation, 1 when not.
+// "N r CANONREL s i (n)": i is 0 when relation 0 counts as a relation; the command logs 1
+// when not, and replay reads any other number as not.
 struct CanonicalLog {
   int32_t result = 0;
   int32_t source = 0;
-  bool includeZero = false;
+  int32_t zero = 1;
   int32_t dimension = 0;
 
   static constexpr auto kFields =
       LogFields(fields::Start('N', &CanonicalLog::result, kCanonicalKeyword),
-                fields::Int(&CanonicalLog::source), fields::Flag(&CanonicalLog::includeZero, 0, 1),
+                fields::Int(&CanonicalLog::source), fields::Int(&CanonicalLog::zero),
                 fields::Dim(&CanonicalLog::dimension));
   OMREX_LOG_FIELDS(CanonicalLog);
   static std::vector<CanonicalLog> Samples();
   static constexpr LogObject<CanonicalLog> kObjects[] = {{'N', &CanonicalLog::source}};
 };
 
-std::vector<CanonicalLog> CanonicalLog::Samples() { return {{2, 1, true, 6}, {3, 3, false, 7}}; }
+std::vector<CanonicalLog> CanonicalLog::Samples() { return {{2, 1, 0, 6}, {3, 3, 1, 7}}; }
 
 bool AskCanonical(CommandRun& run) {
   const bool copy = run.AskNewNetwork();
@@ -127,7 +128,7 @@ bool AskCanonical(CommandRun& run) {
 
 bool RunCanonical(const CanonicalLog& a) {
   const bool copy = a.result != a.source;
-  return CanonicalRelationNumbering(CurrentNetwork, copy, a.includeZero);
+  return CanonicalRelationNumbering(CurrentNetwork, copy, a.zero == 0);
 }
 
 // ---------------------------------------------------------------- values and relations
@@ -456,7 +457,7 @@ bool CanonicalRelationNumbering(kaz& N, bool copy, bool includeZero) {
     N->mulnet = std::move(labels);
   }
   c.Label("Canonical Relations Numbering of N");
-  WriteSessionLog(CanonicalLog{c.Result(), c.Source(), includeZero, N->dimen}.Format());
+  WriteSessionLog(CanonicalLog{c.Result(), c.Source(), includeZero ? 0 : 1, N->dimen}.Format());
   return c.End();
 }
 

@@ -39,7 +39,7 @@ bool CountRings(kaz& N, const RingCountParams& p, bool four, Count count) {
   const bool undirected = four ? p.kind == 7 : p.kind == 5;
   if (!LineKindsFit(*N, undirected)) return false;
   const std::string rings = four ? " 4-rings count" : " 3-rings count";
-  NetworkCommand c(N, std::string(text) + rings, p.copy);
+  NetworkCommand c(N, std::string(text) + rings, p.copy != 0);
   SortRingsSilently(*N);
   ReportLine(" Now counting....");
   const double start = NowSeconds();
@@ -53,7 +53,7 @@ bool CountRings(kaz& N, const RingCountParams& p, bool four, Count count) {
   if (four) ReportLine(" " + Int64Str(static_cast<int64_t>(counts.rings)) + " " + std::string(text) + " 4-rings found.");
   c.Label(std::string(text) + rings + " of N");
   c.Log(four ? kSquaresKeyword : kTrianglesKeyword,
-        " [" + IntStr(p.kind) + "," + (p.copy ? "1" : "0") + "]");
+        " [" + IntStr(p.kind) + "," + IntStr(p.copy) + "]");
   return c.End();
 }
 
@@ -86,7 +86,7 @@ struct RingsLog {
   static constexpr auto kFields = LogFields(
       fields::StartKeyword('N', &RingsLog::result, &RingsLog::keyword),
       fields::Int(&RingsLog::source), fields::Open('[', ","), fields::Int(&RingsLog::kind),
-      fields::Int(&RingsLog::copy, 0, 1), fields::Close(']'), fields::Dim(&RingsLog::dimension));
+      fields::Int(&RingsLog::copy), fields::Close(']'), fields::Dim(&RingsLog::dimension));
   OMREX_LOG_FIELDS(RingsLog);
   static std::vector<RingsLog> Samples() {
     return {{"RINGS3", 2, 1, 5, 1, 30}, {"RINGS4", 1, 1, 7, 0, 200000}, {"RINGS3", 4, 2, 1, 1, 6}};
@@ -111,12 +111,12 @@ bool AskRings(CommandRun& run) {
   int kind = 0;
   for (const ItemKind& k : four ? std::span<const ItemKind>(k4Kinds) : std::span<const ItemKind>(k3Kinds))
     if (k.item == run.item) kind = k.kind;
-  const RingCountParams p{.kind = kind, .copy = run.AskNewNetwork()};
+  const RingCountParams p{.kind = kind, .copy = run.AskNewNetwork() ? 1 : 0};
   return four ? Count4Rings(CurrentNetwork, p) : Count3Rings(CurrentNetwork, p);
 }
 
-// The kind and the new-network flag from the line; a kind outside the table refuses the
-// line. The replay goes on after a refusal, and when the network has no lines or lines of
+// The kind and the new-network flag from the line, the flag a Boolean (0 false, any other
+// number true); a kind outside the table refuses the line. The replay goes on after a refusal, and when the network has no lines or lines of
 // the other kind.
 template <bool four>
 bool ReplayRings(MacroLine& line, const MacroSlotOffsets& o) {
@@ -125,7 +125,7 @@ bool ReplayRings(MacroLine& line, const MacroSlotOffsets& o) {
   if ((four ? Ring4Text(a.kind) : Ring3Text(a.kind)).empty())
     return WarnAndFail("Error in line: " + EchoedLine(line.Text()));
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
-  const RingCountParams p{.kind = a.kind, .copy = a.copy != 0};
+  const RingCountParams p{.kind = a.kind, .copy = a.copy};
   return four ? Count4Rings(CurrentNetwork, p) : Count3Rings(CurrentNetwork, p);
 }
 

@@ -11,7 +11,9 @@ namespace omrex {
 
 struct RingCountParams {
   int kind = 0;       // 1..5 for 3-rings, 1..7 for 4-rings
-  bool copy = true;   // the counts go into a copy that becomes current, else into N itself
+  // Not 0: the counts go into a copy that becomes current; 0: into N itself. The log line
+  // holds the number as given.
+  int32_t copy = 1;
 };
 // Network > Create New Network > with Ring Counts stored as Line Values > 3-Rings (RINGS3)
 // and 4-Rings (RINGS4) on N: every line value replaced by its count, the rings around the

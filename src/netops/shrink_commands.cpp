@@ -75,7 +75,8 @@ std::string ShrinkLog::Format() const {
                         source, params, dimension);
 }
 // The mode is read with its sign (a block type is written as -t); -10 is followed by x. The
-// kind j is 1 or 2, as the line is written.
+// kind j is written 1 (a partition of the new vertices too) or 2; replay reads any number
+// but 1 as 2.
 bool ShrinkLog::Parse(MacroLine& line, ShrinkLog& out) {
   out.byPermutation = line.Keyword() == kShrinkByPermutationKeyword;
   out.result = line.RecordedNumber();
@@ -84,7 +85,7 @@ bool ShrinkLog::Parse(MacroLine& line, ShrinkLog& out) {
   out.mode = line.Int();
   out.density = out.mode == -10 ? line.Real() : 0.0;
   out.kept = line.Int();
-  out.kind = line.Choice({1, 2});
+  out.kind = line.Int();
   out.dimension = line.Int();
   return true;
 }

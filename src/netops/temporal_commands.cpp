@@ -475,9 +475,9 @@ bool ReplayTimeSlices(MacroLine& line, const MacroSlotOffsets& o) {
   return GenerateNetworksInTime(a.p);
 }
 
-bool RunTemporalInfo(const NetworkInfoLog& a, MacroLine& line) {
-  if (!a.args.empty() && a.args[0] < 0)
-    return RefuseLineValue(line, "Input minimum number of vertices in time point to display.");
+// The minimum as the command takes it: a negative one asks the time points and the minimum,
+// as the menu does.
+bool RunTemporalInfo(const NetworkInfoLog& a) {
   return InfoTemporalNetwork(a.args.empty() ? 0 : a.args[0]);
 }
 

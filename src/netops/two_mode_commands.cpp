@@ -15,7 +15,7 @@
 namespace omrex {
 namespace {
 
-// "N r 2MODE1MODESIMPLE s c (n)", c the copy flag 1 or 0.
+// "N r 2MODE1MODESIMPLE s c (n)", c the copy flag: 1 a copy, any other number in place.
 struct ColsZeroLog {
   static constexpr std::string_view kKeyword = "2MODE1MODESIMPLE";
   int32_t result = 0;
@@ -25,7 +25,7 @@ struct ColsZeroLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('N', &ColsZeroLog::result), fields::Int(&ColsZeroLog::source),
-                fields::Int(&ColsZeroLog::copy, 0, 1), fields::Dim(&ColsZeroLog::dimension));
+                fields::Int(&ColsZeroLog::copy), fields::Dim(&ColsZeroLog::dimension));
   OMREX_LOG_FIELDS(ColsZeroLog);
   static std::vector<ColsZeroLog> Samples();
   static constexpr LogObject<ColsZeroLog> kObjects[] = {{'N', &ColsZeroLog::source}};
@@ -115,15 +115,15 @@ bool TwoModeToOneMode(kaz& N) {
   return true;
 }
 
-bool TwoModeToOneModeSimple(kaz& N, bool copy) {
+bool TwoModeToOneModeSimple(kaz& N, int32_t copy) {
   if (!N) return false;
   if (N->dimen2 <= 0) return WarnAndFail(kTwoModeNeeded);
   const int32_t src = N->oznaka_tabele;
-  if (copy) ExtendNetwork(N, 0, true);
+  if (copy == 1) ExtendNetwork(N, 0, true);
   N->dimen2 = 0;
   N->vsebina = NetworkLabel(N->oznaka_tabele, "1-Mode Network (Cols=0) obtained from 2-Mode Network N",
                             src, {}, N->dimen);
-  WriteSessionLog(ColsZeroLog{N->oznaka_tabele, src, copy ? 1 : 0, N->dimen}.Format());
+  WriteSessionLog(ColsZeroLog{N->oznaka_tabele, src, copy, N->dimen}.Format());
   return true;
 }
 
@@ -142,11 +142,11 @@ bool RunConversion() {
 }
 
 bool AskColsZero(CommandRun& run) {
-  return TwoModeToOneModeSimple(CurrentNetwork, run.AskNewNetwork());
+  return TwoModeToOneModeSimple(CurrentNetwork, run.AskNewNetwork() ? 1 : 0);
 }
 
 bool RunColsZero(const ColsZeroLog& a) {
-  return TwoModeToOneModeSimple(CurrentNetwork, a.copy == 1);
+  return TwoModeToOneModeSimple(CurrentNetwork, a.copy);
 }
 
 constexpr std::string_view kTransposeItems[] = {"N2Mode4"};

@@ -35,9 +35,10 @@ bool OneModeToTwoMode(kaz& N);
 // dimen = 2 dimen2 > 0; lines inside one mode have no place in the result and are skipped
 // (their count is reported). No report block.
 bool TwoModeToOneMode(kaz& N);
-// 2-Mode to 1-Mode > Cols=0 (2MODE1MODESIMPLE): the network (a copy with copy) becomes
-// 1-mode; vertices and lines stay. N must be 2-mode. No report block.
-bool TwoModeToOneModeSimple(kaz& N, bool copy);
+// 2-Mode to 1-Mode > Cols=0 (2MODE1MODESIMPLE): the network (a copy when copy is 1, N
+// itself for any other number, which the log line holds as given) becomes 1-mode; vertices
+// and lines stay. N must be 2-mode. No report block.
+bool TwoModeToOneModeSimple(kaz& N, int32_t copy);
 
 // The records of these commands.
 std::span<const CommandRecord> TwoModeCommands();

@@ -298,7 +298,10 @@ class ActiveWindows : public QObject {
   }
   static void Asked(QWidget& window) {
     Follow();
-    if (ActiveWindows* self = Instance()) self->asked_ = &window;
+    if (ActiveWindows* self = Instance()) {
+      self->asked_ = &window;
+      ++self->asks_;
+    }
   }
 
  protected:
@@ -317,7 +320,11 @@ class ActiveWindows : public QObject {
     } else if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
       // The program had the keyboard (the user did not go to another program). Without a
       // window manager no one gives it back; with one, it has had the time to do so by then.
-      QTimer::singleShot(kKeyboardBack, this, [] { GiveKeyboardBack(); });
+      // A window the program brings forward meanwhile takes the keyboard itself: its
+      // activation may still be on its way, and no other window is to overtake it.
+      QTimer::singleShot(kKeyboardBack, this, [this, asked = asks_] {
+        if (asks_ == asked) GiveKeyboardBack();
+      });
     }
     return false;
   }
@@ -360,6 +367,7 @@ class ActiveWindows : public QObject {
 
   std::vector<QPointer<QWidget>> seen_;
   QPointer<QWidget> asked_;  // made active by the program, not yet told active
+  uint64_t asks_ = 0;        // the windows the program has made active so far
 };
 
 }  // namespace

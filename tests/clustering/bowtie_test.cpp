@@ -224,9 +224,9 @@ TEST_F(BowTieTest, RefineReplayGoesOnAfterARefusal) {
 }
 
 // A played macro asks the proportion again; its variant's direction stays set. A
-// proportion outside [0, 1] is refused with the dialog's warning and the line, sign
-// included, and the run goes on; a direction other than strong (1) or weak (2) is refused.
-TEST_F(BowTieTest, PCliquesReplayAsksTheProportionAndRefusesItsRange) {
+// proportion outside the dialog's [0, 1] is only compared, and runs: below 0 every vertex
+// passes the test, above 1 none. A direction other than strong (1) or weak (2) is refused.
+TEST_F(BowTieTest, PCliquesReplayAsksTheProportionAndRunsOthersAsGiven) {
   BuildWith(4, {{1, 2, 1, true}, {2, 3, 1, true}, {3, 1, 1, true}, {1, 4, 1, true}});
   LineDirection = 2;
   PlayingMacro = true;
@@ -238,15 +238,22 @@ TEST_F(BowTieTest, PCliquesReplayAsksTheProportionAndRefusesItsRange) {
   EXPECT_FALSE(cancelled);
   EXPECT_EQ(ui.questions.at(0), "Negopy | Proportion of linkage with members of group");
   EXPECT_EQ(LogLines(), std::vector<std::string>{"C 1 PCLIQUES 1  [1, 0.25] (4)"});
-  const std::string kWords = "Proportion of linkage with members of group\n";
-  for (const auto& [line, words] : {std::pair<std::string, std::string>{"C 2 PCLIQUES 1  [1,-0.50] (4)", kWords},
-                                    {"C 2 PCLIQUES 1  [1, 1.5] (4)", kWords},
-                                    {"C 2 PCLIQUES 1  [3, 0.50] (4)", ""},
-                                    {"C 2 PCLIQUES 1  [0, 0.50] (4)", ""}}) {
+  for (const char* line : {"C 2 PCLIQUES 1  [3, 0.50] (4)", "C 2 PCLIQUES 1  [0, 0.50] (4)"}) {
     ui.warnings.clear();
     EXPECT_TRUE(Replay(BowTieCommands(), line)) << line;
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{words + "Error in line: " + line});
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + std::string(line)});
     EXPECT_EQ(ListLength(PartitionList), 1) << line;
+  }
+  const struct {
+    const char* line;
+    const char* logged;
+  } runs[] = {{"C 2 PCLIQUES 1  [1,-0.50] (4)", "C 2 PCLIQUES 1  [1,-0.50] (4)"}, {"C 3 PCLIQUES 1  [1, 1.5] (4)", "C 3 PCLIQUES 1  [1, 1.50] (4)"}};
+  for (const auto& c : runs) {
+    SCOPED_TRACE(c.line);
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(BowTieCommands(), c.line));
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_EQ(LogLines().back(), c.logged);
   }
 }
 

@@ -326,12 +326,8 @@ TEST_F(CommunityCommandsTest, BadInputLeavesNoObject) {
       {"VOS on zeros", [] { BuildWith(3, {{1, 2, 0, true}}); }, [] { return VOSClustering({}); }},
       {"signed without positive lines", [] { BuildWith(3, {{1, 2, -1, true}}); },
        [] { return LouvainCommunities({}); }},
-      {"negative resolution", [] { BuildWith(3, {{1, 2, 1, true}}); },
-       [] { return LouvainCommunities({.resolution = -1}); }},
-      {"restarts 0", [] { BuildWith(3, {{1, 2, 1, true}}); },
-       [] { return VOSClusteringMultiLevel({.restarts = 0}); }},
-      {"alpha above 1", [] { BuildWith(3, {{1, 2, 1, true}}); },
-       [] { return LouvainMultiLevelCommunities({.alpha = 1.5}); }},
+      {"restarts without bound", [] { BuildWith(3, {{1, 2, 1, true}}); },
+       [] { return VOSClusteringMultiLevel({.restarts = 10001}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -370,46 +366,57 @@ TEST_F(CommunityCommandsTest, InfoCommandsReportAndLog) {
 // that is no number is no 0. The refusal warns as the dialog does (a value that is no
 // finite number in no words of its own), then names the line; it creates nothing, and the
 // run goes on (the lines return true). A value in range runs and logs what it read.
-TEST_F(CommunityCommandsTest, ReplayRefusesWhatTheDialogRefuses) {
-  const std::string resolution = "Input Resolution Parameter [0.00..1000000000.00]\n";
-  const std::string alpha = "Input Importance of Neg/Pos Modularity (Alpha) [0.00..1.00]\n";
-  const std::string levels = "Input Maximum Number of Levels in each Iteration [1..10000]\n";
-  struct Case {
-    std::string line;
-    std::string words;  // the dialog's, before "Error in line: "
+// A value that is no number is refused, and so are more restarts than a run can take (each
+// restart is a whole search).
+TEST_F(CommunityCommandsTest, ReplayRefusesWhatIsNoNumberAndRestartsWithoutBound) {
+  for (const char* line : {"C 1 MODULARITY 1 20 50 1 NaN 0.5 (4)",
+                           "C 1 MODULARITY 1 20 50 1 1e400 0.5 (4)",
+                           "C 1 MODULARITY 1 2.5 50 1 1 0.5 (4)", "C 1 MODULARITY 1 20 50 10001 1 0.5 (4)",
+                           "C 1 VOSML 1 20 50 1 20 inf (4)", "N 1 INFOMODULARITY 1 1 1 nan (4)"}) {
+    SCOPED_TRACE(line);
+    Fresh();
+    BuildWith(4, {{1, 2, 2, true}, {3, 4, 1, true}});
+    Partition({1, 1, 2, 2});
+    EXPECT_TRUE(Replay(CommunityCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + std::string(line)});
+    EXPECT_EQ(ListLength(PartitionList), 1);
+    EXPECT_TRUE(LogLines().empty());
+  }
+}
+
+// Outside the dialog's ranges the parameters run as the search reads them: the resolution
+// and alpha are factors of the quality, and a count below 1 runs its loop once. The line
+// logs what ran.
+TEST_F(CommunityCommandsTest, ReplayRunsParametersTheDialogDoesNotOffer) {
+  const struct {
+    const char* line;
+    const char* logged;
+    int32_t partitions;
+  } cases[] = {
+      {"C 1 MODULARITY 1 20 50 1 -1 0.5 (4)",
+       "C 2 MODULARITY 1 20 50 1 -1.0000000000 0.500000 (4)", 2},
+      {"C 1 MODULARITY 1 -20 0 -3 1 0.5 (4)",
+       "C 2 MODULARITY 1 -20 0 -3 1.0000000000 0.500000 (4)", 2},
+      {"C 1 MODULARITYML 1 20 50 1 20 2000000000 0.5 (4)",
+       "C 2 MODULARITYML 1 20 50 1 20 2000000000.0000000000 0.500000 (4)", 2},
+      {"C 1 VOSSINGLE 1 20 50 1 -1 (4)", "C 2 VOSSINGLE 1 20 50 1 -1.0000000000 (4)", 2},
+      {"C 1 VOSML 1 20 50 1 -20 2.5 (4)", "C 2 VOSML 1 20 50 1 -20 2.5000000000 (4)", 2},
+      // The levels kept of a multi-level run are at most 64, and none below 0.
+      {"C 1 MODULARITYML 1 -1 50 1 20 1 0.5 (4)",
+       "C 2 MODULARITYML 1 -1 50 1 20 1.0000000000 0.500000 (4)", 2},
+      {"N 1 INFOMODULARITY 1 1 -1 0.5 (4)", "N 1 INFOMODULARITY 1 1 -1.0000000000 0.500000 (4)", 1},
+      {"N 1 INFOVOSQUALITY 1 1 -0.5 (4)", "N 1 INFOVOSQUALITY 1 1 -0.5000000000 (4)", 1},
   };
-  const Case cases[] = {
-      {"C 1 MODULARITY 1 20 50 1 -1 0.5 (4)", resolution},
-      {"C 1 MODULARITY 1 20 50 1 NaN 0.5 (4)", ""},
-      {"C 1 MODULARITY 1 20 50 1 1e308 0.5 (4)", resolution},
-      {"C 1 MODULARITY 1 20 50 1 1e400 0.5 (4)", ""},
-      {"C 1 MODULARITY 1 20 50 1 1 -0.5 (4)", alpha},
-      {"C 1 MODULARITY 1 -20 50 1 1 0.5 (4)", levels},
-      {"C 1 MODULARITY 1 2.5 50 1 1 0.5 (4)", ""},
-      {"C 1 MODULARITYML 1 20 50 1 20 -2 0.5 (4)", resolution},
-      {"C 1 VOSSINGLE 1 20 50 1 -1 (4)", resolution},
-      {"C 1 VOSML 1 20 50 1 20 inf (4)", ""},
-      {"N 1 INFOMODULARITY 1 1 -1 0.5 (4)", resolution},
-      {"N 1 INFOMODULARITY 1 1 1 nan (4)", ""},
-      {"N 1 INFOMODULARITY 1 1 1 1.5 (4)", alpha},
-      {"N 1 INFOVOSQUALITY 1 1 -0.5 (4)", resolution},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     Fresh();
     BuildWith(4, {{1, 2, 2, true}, {3, 4, 1, true}});
     Partition({1, 1, 2, 2});
     EXPECT_TRUE(Replay(CommunityCommands(), c.line));
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.words + "Error in line: " + c.line});
-    EXPECT_EQ(ListLength(PartitionList), 1);
-    EXPECT_TRUE(LogLines().empty());
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_EQ(ListLength(PartitionList), c.partitions);
+    EXPECT_EQ(LastLogLine(), c.logged);
   }
-  Fresh();
-  BuildWith(4, {{1, 2, 2, true}, {3, 4, 1, true}});
-  Partition({1, 1, 2, 2});
-  EXPECT_TRUE(Replay(CommunityCommands(), "C 1 VOSSINGLE 1 20 50 1 2.5 (4)"));
-  EXPECT_TRUE(ui.warnings.empty());
-  EXPECT_EQ(LastLogLine(), "C 2 VOSSINGLE 1 20 50 1 2.5000000000 (4)");
 }
 
 // The menu items run through their records' handlers, answered from a script.

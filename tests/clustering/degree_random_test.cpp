@@ -129,5 +129,28 @@ TEST_F(DegreeRandomTest, CommandsLabelLogAndReplay) {
   EXPECT_EQ(LastLogLine(), "N 3 RNDNPINOUT 2 1 (3)");
 }
 
+// The degree kind of a replayed RNDNP line is the routine's Boolean: 0 the input degrees,
+// any other number the output degrees, logged as the command's 1.
+TEST_F(DegreeRandomTest, ReplayReadsTheDegreeKindAsABoolean) {
+  const struct {
+    const char* line;
+    const char* kind;
+    const char* logged;
+  } cases[] = {
+      {"N 1 RNDNP 1 0 TRUE (3)", "Input", "N 1 RNDNP 1 0 TRUE (3)"},
+      {"N 1 RNDNP 1 3 TRUE (3)", "Output", "N 1 RNDNP 1 1 TRUE (3)"},
+      {"N 1 RNDNP 1 -1 TRUE (3)", "Output", "N 1 RNDNP 1 1 TRUE (3)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fresh();
+    Partition({2, 0, 2});
+    ASSERT_TRUE(Replay(DegreeRandomCommands(), c.line));
+    EXPECT_EQ(CurrentNetwork->vsebina,
+              std::string("1. Simple Random network - ") + c.kind + " degrees defined by C1 (3)");
+    EXPECT_EQ(LastLogLine(), c.logged);
+  }
+}
+
 }  // namespace
 }  // namespace omrex

@@ -194,9 +194,8 @@ TEST_F(DissimilaritiesTest, ReplayRefusesValuesNoItemOffers) {
                            "N 2 DISS 1 1 [2 -1 TRUE FALSE FALSE FALSE 1] (4)",
                            "N 2 DISS 1 1 [2 257 TRUE FALSE FALSE FALSE 1] (4)",
                            "N 2 DISS 1 1 [7 2 TRUE FALSE FALSE FALSE 1] (4)",
-                           "N 2 DISSIMLINE 1 [3 1 FALSE FALSE 1 2] (4)",
                            "N 2 DISSIMLINE 1 [3 1 FALSE FALSE 1.5 1] (4)",
-                           "N 2 DISSVEC 1 1 [7,-1] (4)", "N 2 DISSVEC 1 1 [11,1] (4)"}) {
+                           "N 2 DISSVEC 1 1 [11,1] (4)"}) {
     SCOPED_TRACE(line);
     LineDirection = 1;
     ui.warnings.clear();
@@ -209,6 +208,34 @@ TEST_F(DissimilaritiesTest, ReplayRefusesValuesNoItemOffers) {
   EXPECT_EQ(ListLength(NetworkList), 1);
   EXPECT_EQ(CurrentNetwork, N);
   EXPECT_EQ(LastLogLine(), "N 1 DISSIMLINE 1 [3 0 FALSE FALSE 1 0] (4)");
+}
+
+// The weight p of the pair's own terms runs as any number, as the routine sums it (the
+// dialog asks 0, 1 or 2); a new-network flag is a Boolean, true for any number but 0 (logged
+// as the command's 1).
+TEST_F(DissimilaritiesTest, ReplayRunsTheWeightAndTheFlagAsTheRoutineReadsThem) {
+  BuildWith(4, {{1, 3, 1, true}, {2, 3, 1, true}, {2, 4, 1, true}});
+  Cluster({3, 1, 2});
+  const struct {
+    const char* line;
+    const char* logged;
+  } cases[] = {
+      {"N 2 DISS 1 1 [5 2 TRUE FALSE FALSE FALSE 7] (4)",
+       "N 2 DISS 1 1 [5 2 TRUE FALSE FALSE FALSE 7] (4)"},
+      {"N 2 DISS 1 1 [6 2 TRUE FALSE FALSE TRUE -1] (4)",
+       "N 3 DISS 1 1 [6 2 TRUE FALSE FALSE TRUE -1] (4)"},
+      {"N 2 DISSIMLINE 1 [3 1 FALSE FALSE 1 2] (4)", "N 4 DISSIMLINE 1 [3 1 FALSE FALSE 1 1] (4)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ui.warnings.clear();
+    CurrentNetwork = NetworkList;
+    const int32_t networks = ListLength(NetworkList);
+    ASSERT_TRUE(Replay(DissimilarityCommands(), c.line));
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_EQ(ListLength(NetworkList), networks + 1);
+    EXPECT_EQ(LastLogLine(), c.logged);
+  }
 }
 
 TEST_F(DissimilaritiesTest, ClusterMemberOutsideTheNetworkIsRefused) {

@@ -1207,17 +1207,33 @@ TEST_F(HierarchicalTest, GeneralCoefficientsWarningsAndReplay) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
-// A replayed method is one of the six, and the label mode one of the two filters (labels
-// 1, numbers 2); any other refuses the line with it, makes nothing, and the run goes on.
-TEST_F(HierarchicalTest, ReplayRefusesMethodsAndLabelModesNoDialogOffers) {
+// A replayed method is one of the six; any other refuses the line with it, makes nothing,
+// and the run goes on, as does a label mode that is no integer.
+TEST_F(HierarchicalTest, ReplayRefusesMethodsNoDialogOffers) {
   Line4();
-  for (const std::string args : {"0 1", "7 1", "-5 1", "4 3", "4 0", "4 -1", "4 1.5"}) {
+  for (const std::string args : {"0 1", "7 1", "-5 1", "4 1.5"}) {
     const std::string line = "H 1 HIERCL 1 " + args + " " + TempPath("t") + " (4)";
     SCOPED_TRACE(line);
     ui.warnings.clear();
     EXPECT_TRUE(Replay(HierarchicalCommands(), line));
     EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + EchoedLine(line)});
     EXPECT_EQ(HierarchyList, nullptr);
+  }
+}
+
+// The label mode is 1 for vertex labels in the picture and any other number for numbers,
+// and the General coefficients weigh the distances as any numbers: a replayed line runs
+// them as given, also outside the dialogs, and logs them.
+TEST_F(HierarchicalTest, ReplayRunsLabelModesAndCoefficientsAsGiven) {
+  for (const std::string args : {"4 3", "4 0", "4 -1", "1 1.01 0.50 -5.00 257.00 1"}) {
+    const std::string line = "H 1 HIERCL 1 " + args + " " + TempPath("t") + " (4)";
+    SCOPED_TRACE(line);
+    Fresh();
+    Line4();
+    ASSERT_TRUE(Replay(HierarchicalCommands(), line));
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_NE(HierarchyList, nullptr);
+    EXPECT_EQ(LastLogLine(), line);
   }
 }
 

@@ -76,7 +76,7 @@ TEST_F(PartitionTransformsTest, RefusalsInReplayGoOn) {
 // The new-network flag of a replayed line says whether the result is a copy, whatever the
 // line's numbers; a flag other than 0 and 1, a list whose items do not read or a size that
 // is no integer refuses the line, and the run goes on with nothing made.
-TEST_F(PartitionTransformsTest, ReplayedFlagsDecideTheCopyAndOthersAreRefused) {
+TEST_F(PartitionTransformsTest, ReplayedFlagsDecideTheCopyAndWhatIsNoNumberIsRefused) {
   kaz N = BuildWith(4, {{1, 2}, {3, 4}, {1, 3}});
   Partition({1, 1, 2, 2});
   ASSERT_TRUE(Replay(PartitionTransformCommands(), "N 2 REMBETWCLU 1 1 0 (4)"));
@@ -89,10 +89,30 @@ TEST_F(PartitionTransformsTest, ReplayedFlagsDecideTheCopyAndOthersAreRefused) {
   CurrentNetwork = N;
   ASSERT_TRUE(Replay(PartitionTransformCommands(), "N 3 ETOADEC 1 1 1 del (4)"));
   EXPECT_EQ(LastLogLine(), "N 3 ETOADEC 1 1 1 DEL (4)");
-  for (const char* line : {"N 4 REMBETWCLU 1 1 2 (4)", "N 4 REMLINCLU 1 1 [1-2] -1 (4)",
-                           "N 4 REMLINCLU 1 1 [1-nan] 1 (4)", "N 4 REMBTW2CLUE 1 1  [1,2,257] (4)",
-                           "N 4 ETOAINC 1 1 5 (4)", "N 4 ETOAINC 1 1 1 DEL (inf)",
-                           "N 4 PART2MODENET 1 1 2 (6)"}) {
+  // A flag other than 0 and 1 is a Boolean as well: true, so the line makes a copy (the
+  // 2-mode network of the existing clusters only) and logs the command's 1.
+  const struct {
+    const char* line;
+    const char* logged;
+  } runs[] = {
+      {"N 4 REMBETWCLU 1 1 2 (4)", "N 4 REMBETWCLU 1 1 1 (4)"},
+      {"N 4 REMLINCLU 1 1 [1-2] -1 (4)", "N 5 REMLINCLU 1 1 [1-2] 1 (4)"},
+      {"N 4 REMBTW2CLUE 1 1  [1,2,257] (4)", "N 6 REMBTW2CLUE 1 1  [1,2,1] (4)"},
+      {"N 4 ETOAINC 1 1 5 (4)", "N 7 ETOAINC 1 1 1 (4)"},
+      {"N 4 PART2MODENET 1 1 2 (6)", "N 8 PART2MODENET 1 1 1 (6)"},
+  };
+  for (const auto& c : runs) {
+    SCOPED_TRACE(c.line);
+    CurrentNetwork = N;
+    ui.warnings.clear();
+    const int32_t networks = ListLength(NetworkList);
+    EXPECT_TRUE(Replay(PartitionTransformCommands(), c.line));
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_EQ(ListLength(NetworkList), networks + 1);
+    EXPECT_EQ(LastLogLine(), c.logged);
+  }
+  for (const char* line : {"N 4 REMLINCLU 1 1 [1-nan] 1 (4)", "N 4 ETOAINC 1 1 1 DEL (inf)",
+                           "N 4 ETOAINC 1 1 1.5 (4)"}) {
     SCOPED_TRACE(line);
     CurrentNetwork = N;
     ui.warnings.clear();

@@ -48,7 +48,7 @@ class ReplayValuesTest : public MacroTest {
 };
 
 // The constant of a line value transformation: a word in its place ("x", "-") is refused
-// with the line and changes nothing, as is a copy digit other than 1 or 0; a number, with
+// with the line and changes nothing; a number, with
 // its word or without it, runs and is logged as it ran. The line asks for a new network, so
 // the source keeps its values whatever the constant.
 TEST_F(ReplayValuesTest, AConstantOrCopyDigitThatIsNoneIsRefusedAndANumberRunsAsLogged) {
@@ -59,8 +59,6 @@ TEST_F(ReplayValuesTest, AConstantOrCopyDigitThatIsNoneIsRefusedAndANumberRunsAs
       {"N 2 MAXCONSTLINVAL 1 x 1 (6)", nullptr},
       {"N 2 MULLINVAL 1 by x 1 (6)", nullptr},
       {"N 2 POWERLINVAL 1 to - 1 (6)", nullptr},
-      {"N 2 MULLINVAL 1 by 2 257 (6)", nullptr},
-      {"N 2 MULMATRIXSCALAR 1 1 2 (6)", nullptr},
       {"N 2 MULLINVAL 1 by 2 1 (6)", "N 2 MULLINVAL 1 by 2.0000 1 (6)"},
       {"N 2 MINCONSTLINVAL 1 -1.5 1 (6)", "N 2 MINCONSTLINVAL 1 -1.5000 1 (6)"},
   };
@@ -104,9 +102,8 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
     bool unknown = false;  // "Unknown command: " and the line, and the run ends
   };
   const Case cases[] = {
-      // Hierarchical clustering: the General coefficients lie in [0, 1].
+      // Hierarchical clustering: a General coefficient that is no number.
       {"acyclic.net", "H 1 HIERCL 1 1 5 -5 nan 1e308 1 " + dendrogram + " (6)", nullptr, nullptr},
-      {"acyclic.net", "H 1 HIERCL 1 1 0.5 0.5 0.5 1.01 1 " + dendrogram + " (6)", nullptr, nullptr},
       // Signed partitions: alpha in [0, 1], repetitions up to 10000000.
       {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [20000000 0.5 0 1 0 0] (6)", nullptr, nullptr},
       {"acyclic.net nozero.clu", "C 2 BALANCE1M_PRE 1 1 [5 nan 1 0 0 1e308] (6)", nullptr, nullptr},
@@ -141,12 +138,11 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
       {"acyclic.net c1.clu v1.vec", "V 2 SHRV 1 1 [0,6] (6)", nullptr, nullptr},
       {"acyclic.net", "N 2 NORM12 1 9 (6)", nullptr, nullptr},
       // Dissimilarities: the items' measures (1 to 6 of the neighbourhoods, 7 to 10 of
-      // vectors) and the p of the d5 and d6 dialog (0, 1 or 2).
+      // vectors).
       {"acyclic.net v1.vec v2.vec s1.cls", "N 2 DISSVEC 1 1 [1,1] (6)", nullptr, nullptr},
       {"acyclic.net v1.vec v2.vec s1.cls", "N 2 DISSVEC 1 1 [11,0] (6)", nullptr, nullptr},
       {"acyclic.net s1.cls", "N 2 DISS 1 1 [7 2 FALSE FALSE FALSE FALSE 1] (6)", nullptr, nullptr},
       {"acyclic.net", "N 2 DISSIMLINE 1 [0 1 FALSE FALSE 1 1] (6)", nullptr, nullptr},
-      {"acyclic.net", "N 2 DISSIMLINE 1 [5 2 FALSE FALSE 3 1] (6)", nullptr, nullptr},
       // A network without loops cannot be normalised by them: said as the menu says it.
       {"acyclic.net", "N 2 NORM12 1 1 (6)", nullptr, "Diagonal elements should not be 0."},
       // Numbers that a dialog would not take, however far they go (past 32 bits, past a
@@ -272,45 +268,28 @@ TEST_F(ReplayValuesTest, NumbersAtTheEndsOfTheirTypesReplayToThemselves) {
   }
 }
 
-// The scale-free generator takes a probability of lines and an average degree of at least
-// 0.00001 (the degree at most the vertices less one) from its line as from its dialog: a
-// line outside says why and makes nothing, and the run ends, as a failed generation's does.
-TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideTheDialogsRangesAreRefused) {
+// The scale-free generator takes from its line what it can grow from: an average degree
+// above 0, a probability of lines not below 0 and bounds of vertices and lines that bound
+// something. A line outside says why and makes nothing, and the run ends, as a failed
+// generation's does. (What only the dialog bounds, an average past the vertices or an alpha
+// past 0.5, runs as given.)
+TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideWhatTheGeneratorTakesAreRefused) {
   const struct {
     const char* line;
     const char* why;
   } cases[] = {
-      {"N 1 SCALEF  [1 1 9999 99999 8831 0.00900 0.00000 0.00000 0.00000] (9999)",
-       "Input Initial Probability of Lines (0..1)."},
-      {"N 1 SCALEF  [1 1 9999 99999 8831 0.00900 1.00001 0.00000 0.00000] (9999)",
+      {"N 1 SCALEF  [1 1 9999 99999 8831 0.00900 -0.50000 0.00000 0.00000] (9999)",
        "Input Initial Probability of Lines (0..1)."},
       {"N 1 SCALEF  [2 1 100 99999 10 0.00000 0.20000 0.25000 0.25000] (100)",
-       "Input Average Degree of Vertices (0..99]."},
-      {"N 1 SCALEF  [2 1 100 99999 10 150.00000 0.20000 0.25000 0.25000] (100)",
-       "Input Average Degree of Vertices (0..99]."},
-      // Alpha at most 0.5 for undirected networks, else at most 1; beta at most 1 - alpha.
-      {"N 1 SCALEF  [2 1 100 99999 10 2.00000 0.20000 0.60000 0.60000] (100)",
-       "Input Alpha [0..0.5]."},
-      {"N 1 SCALEF  [1 1 100 99999 10 2.00000 0.20000 1.50000 0.00000] (100)",
-       "Input Alpha [0..1]."},
-      {"N 1 SCALEF  [1 1 100 99999 10 2.00000 0.20000 0.50000 0.60000] (100)",
-       "Input Beta [0..0.500000]."},
-      {"N 1 SCALEF  [3 1 100 99999 10 2.00000 0.20000 0.00000 5.00000] (100)",
-       "Input Beta [0..1.000000]."},
-      {"N 1 SCALEF  [3 1 100 99999 10 2.00000 0.20000 0.40000 0.70000] (100)",
-       "Input Beta [0..0.600000]."},
-      // Bounds of vertices and lines that the dialog never gives: it takes vertices below
-      // 999999998, at least one line, and writes 999999999 for no bound.
-      {"N 1 SCALEF  [1 1 2147483647 99999 10 2.00000 0.20000 0.25000 0.25000] (100)",
-       "Constraint must be set to Number of Vertices or/and Number of Lines."},
-      {"N 1 SCALEF  [2 1 999999998 99999 10 2.00000 0.20000 0.25000 0.25000] (100)",
-       "Constraint must be set to Number of Vertices or/and Number of Lines."},
+       "Input Average Degree of Vertices (0..]."},
+      {"N 1 SCALEF  [2 1 100 99999 10 -150.00000 0.20000 0.25000 0.25000] (100)",
+       "Input Average Degree of Vertices (0..]."},
       {"N 1 SCALEF  [3 1 0 99999 10 2.00000 0.20000 0.25000 0.25000] (100)",
        "Constraint must be set to Number of Vertices or/and Number of Lines."},
-      {"N 1 SCALEF  [1 1 100 0 10 2.00000 0.20000 0.25000 0.25000] (100)",
+      {"N 1 SCALEF  [1 1 999999999 999999999 10 2.00000 0.20000 0.25000 0.25000] (100)",
        "Constraint must be set to Number of Vertices or/and Number of Lines."},
-      // A negative bound, however far it goes, is no bound the dialog gives; one past 32
-      // bits is past the type of its field: the line alone.
+      // A negative bound, however far it goes, bounds nothing; one past 32 bits is past the
+      // type of its field: the line alone.
       {"N 1 SCALEF  [1 1 100 -2147483648 10 2.00000 0.20000 0.25000 0.25000] (100)",
        "Constraint must be set to Number of Vertices or/and Number of Lines."},
       {"N 1 SCALEF  [1 1 100 2147483648 10 2.00000 0.20000 0.25000 0.25000] (100)", nullptr},
@@ -334,9 +313,10 @@ TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideTheDialogsRangesAreRefused) {
   WriteTemp("run.mcr", "N 1 SCALEF  [1 1 30 99999 3 2.00000 1.00000 0.25000 0.00000] (30)\n");
   EXPECT_TRUE(RunMacroFile(TempPath("run.mcr"), {}));
   EXPECT_EQ(ListLength(NetworkList), 1);
-  // So do the largest alpha and beta that the dialogs take,
+  // So do the largest alpha and beta that the dialogs take, and those they do not,
   for (const char* line :
        {"N 1 SCALEF  [2 1 30 99999 3 2.00000 0.20000 0.50000 0.50000] (30)",
+        "N 1 SCALEF  [2 1 30 99999 3 2.00000 1.50000 0.60000 0.60000] (30)",
         "N 1 SCALEF  [1 1 30 99999 3 2.00000 0.20000 0.30000 0.70000] (30)",
         "N 1 SCALEF  [3 1 30 99999 3 2.00000 0.20000 0.00000 1.00000] (30)",
         // and the bounds the dialog writes for none

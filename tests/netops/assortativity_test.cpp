@@ -138,5 +138,32 @@ TEST_F(AssortativityTest, CommandReportsLogsAndReplays) {
   EXPECT_EQ(ReportedConstants[1], MissingValue);
 }
 
+// The two numbers of a replayed line are the routine's Booleans: 0 the input degree, any
+// other number the output degree. The line runs as that pair and is logged as given.
+TEST_F(AssortativityTest, ReplayReadsTheDegreeKindsAsBooleans) {
+  const struct {
+    const char* line;
+    const char* kind;
+  } cases[] = {
+      {"N 1 ASSORTDEG 1 3 0 (4)", "Output-Input"},
+      {"N 1 ASSORTDEG 1 0 -1 (4)", "Input-Output"},
+      {"N 1 ASSORTDEG 1 257 1000 (4)", "Output-Output"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fresh();
+    BuildWith(4, {{1, 2, 1, true}, {1, 3, 1, true}, {1, 4, 1, true}});
+    CurrentNetwork->vsebina = "1. Star (4)";
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(AssortativityCommands(), c.line));
+    EXPECT_TRUE(ui.warnings.empty());
+    const std::vector<std::string>& report = Report().Lines();
+    EXPECT_NE(std::find(report.begin(), report.end(),
+                        std::string(c.kind) + " Degree Assortativity of 1. Star (4)"),
+              report.end());
+    EXPECT_EQ(LastLogLine(), c.line);
+  }
+}
+
 }  // namespace
 }  // namespace omrex

@@ -125,6 +125,11 @@ TEST_F(GeneratorsTest, ErdosRenyiNetworks) {
   EXPECT_FALSE(NoMultiple(ls));
   ASSERT_TRUE(GenerateErdosRenyiNetwork(1, 5, false));  // no pair to draw: no lines, no hang
   EXPECT_EQ(CountLines(CurrentNetwork), 0);
+  // Arcs are added while fewer than m were: a count below 0, which no dialog gives, makes
+  // none and is logged as given.
+  ASSERT_TRUE(GenerateErdosRenyiNetwork(6, -1, true));
+  EXPECT_EQ(CountLines(CurrentNetwork), 0);
+  EXPECT_EQ(LastLogLine(), "N 4 RNDNFS [-1] (6)");
 }
 
 TEST_F(GeneratorsTest, EmptyAndCompleteNetworks) {
@@ -306,12 +311,20 @@ TEST_F(GeneratorsTest, SmallWorldNetworks) {
   ASSERT_TRUE(GenerateSmallWorldNetwork(9, 4, 0.5));  // k = (n - 1)/2, n odd: complete
   EXPECT_EQ(CountLines(CurrentNetwork), 36);
 
+  // The gaps are drawn with ln(1 - p): a probability of 0 or 1 makes nothing.
   const int32_t next = NextNetworkNumber;
   EXPECT_FALSE(GenerateSmallWorldNetwork(20, 3, 0));
   EXPECT_FALSE(GenerateSmallWorldNetwork(20, 3, 1));
-  EXPECT_FALSE(GenerateSmallWorldNetwork(20, 10, 0.5));
-  EXPECT_EQ(ui.warnings.back(), "Input Number of Linked Neighbors [1..9].");
+  EXPECT_EQ(ui.warnings.back(), "Input Replacement Probability (0..1).");
   EXPECT_EQ(NextNetworkNumber, next);
+  // More neighbours than (n - 1) / 2, which the dialog does not take, make the complete
+  // graph; fewer than 1 no line.
+  ASSERT_TRUE(GenerateSmallWorldNetwork(20, 10, 0.5));
+  EXPECT_EQ(CountLines(CurrentNetwork), 190);
+  ASSERT_TRUE(GenerateSmallWorldNetwork(20, 1000, 0.5));
+  EXPECT_EQ(CountLines(CurrentNetwork), 190);
+  ASSERT_TRUE(GenerateSmallWorldNetwork(20, -1, 0.5));
+  EXPECT_EQ(CountLines(CurrentNetwork), 0);
 }
 
 // Every generator checks the vertices and lines it is about to make against the memory

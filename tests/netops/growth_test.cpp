@@ -98,6 +98,18 @@ TEST_F(GrowthTest, AStepThatCannotCompleteStopsTheRun) {
             ui.reportLines.end());
 }
 
+// The probabilities are only compared with a random number: one below 0, which the dialog
+// does not take, is a step that never comes.
+TEST_F(GrowthTest, ProbabilitiesBelowZeroAreStepsThatNeverCome) {
+  ASSERT_TRUE(GenerateExtendedRandomNetwork(
+      {.vertices = 10, .start = 3, .lines = 2, .addProbability = -0.1, .rewireProbability = -1}));
+  EXPECT_EQ(CurrentNetwork->dimen, 10);
+  EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), "0 additions of 2 lines."),
+            ui.reportLines.end());
+  EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), "0 rewires of 2 lines."),
+            ui.reportLines.end());
+}
+
 TEST_F(GrowthTest, RefusalsMakeNothing) {
   const int32_t next = NextNetworkNumber;
   struct Case {
@@ -106,7 +118,8 @@ TEST_F(GrowthTest, RefusalsMakeNothing) {
       {{.vertices = 10, .start = 3, .lines = 2, .addProbability = 0.6, .rewireProbability = 0.4}},
       {{.vertices = 10, .start = 3, .lines = 4}},
       {{.vertices = 10, .start = 11, .lines = 2}},
-      {{.vertices = 10, .start = 3, .lines = 2, .addProbability = -0.1}},
+      // A probability of 1 or more to add lines leaves no step for a new vertex.
+      {{.vertices = 10, .start = 3, .lines = 2, .addProbability = 257}},
   };
   for (const Case& c : cases) {
     ui.Clear();

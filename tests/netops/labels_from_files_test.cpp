@@ -167,6 +167,9 @@ TEST_F(LabelsFromFilesTest, LoggedLinesReplayToTheSameLabels) {
       "N 1 ADDLABDESCNET 1 \"" + rows + "\" 0 (3)",
       "N 2 ADDLABNET2 1 \"" + rows + "\" \"" + columns + "\" 1 (3)",
       "N 1 ADDLABDESCNET2 1 \"" + rows + "\" \"" + columns + "\" 0 (3)",
+      // A copy flag other than 1 changes the network in place and is logged as given.
+      "N 1 ADDLABNET 1 \"" + rows + "\" 3 (3)",
+      "N 1 ADDLABDESCNET 1 \"" + rows + "\" -1 (3)",
   };
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
@@ -176,6 +179,7 @@ TEST_F(LabelsFromFilesTest, LoggedLinesReplayToTheSameLabels) {
     ASSERT_TRUE(Replay(LabelsFromFileCommands(), line));
     EXPECT_EQ(LastLogLine(), line);
     EXPECT_EQ(CurrentNetwork->vd[1]->id, "r1");
+    EXPECT_EQ(ListLength(NetworkList), CurrentNetwork->oznaka_tabele);
   }
   // "?" asks with the dialog; Cancel fails the line.
   Fresh();

@@ -151,6 +151,9 @@ TEST_F(LineRemovalTest, ValueLimitsAreExactAndInclusiveForTheInterval) {
   } cases[] = {
       {"N 2 REMLININT 1 1 3 (2)", {0.999, 3.001},
        "2. Removed lines with values within interval [1.0000, 3.0000] in N1 (2)"},
+      // An upper limit below the lower one, which no dialog gives, holds no value.
+      {"N 2 REMLININT 1 3 1 (2)", {0.999, 1, 2, 2.5, 3, 3.001},
+       "2. Removed lines with values within interval [3.0000, 1.0000] in N1 (2)"},
       {"N 2 REMLINL 1 2 (2)", {2, 2.5, 3, 3.001},
        "2. Removed lines with values lower than 2.0000 in N1 (2)"},
       {"N 2 REMLINH 1 2 (2)", {0.999, 1, 2},
@@ -306,8 +309,9 @@ TEST_F(LineRemovalTest, ArcCommandsRefuseEdgesAndSkipEmptyNetworks) {
 }
 
 TEST_F(LineRemovalTest, ReplayChecksTheArgumentsOfTheArcCommands) {
-  for (const char* line : {"N 1 REMLINVALVERT 1 -1 1 0 (4)", "N 1 REMLINVALVERT 1 2 3 0 (4)",
-                           "N 1 RANKARCS 1 0 (4)", "N 1 RANKARCS 1 7 (4)"}) {
+  // The sort has only the orders 1 and 2.
+  for (const char* line : {"N 1 REMLINVALVERT 1 2 3 0 (4)", "N 1 RANKARCS 1 0 (4)",
+                           "N 1 RANKARCS 1 7 (4)"}) {
     SCOPED_TRACE(line);
     ResetGlobals();
     BuildFourArcs();
@@ -316,6 +320,31 @@ TEST_F(LineRemovalTest, ReplayChecksTheArgumentsOfTheArcCommands) {
     ASSERT_EQ(ui.warnings.size(), 1u);
     EXPECT_EQ(ui.warnings[0], std::string("Error in line: ") + line);
     EXPECT_EQ(CountLines(CurrentNetwork), 6);
+  }
+}
+
+// Values that no dialog gives run as the routine reads them: a k below 1 keeps every arc,
+// as 0 does, and a ties flag other than 0 keeps the arcs equal to the k-th (logged as the
+// command's 1).
+TEST_F(LineRemovalTest, ReplayedArcCommandsTakeWhatTheRoutineReads) {
+  const struct {
+    const char* line;
+    int64_t lines;
+    const char* logged;
+  } cases[] = {
+      {"N 1 REMLINVALVERT 1 -1 1 0 (4)", 6, "N 1 REMLINVALVERT 1 -1 1 0 (4)"},
+      {"N 1 REMLINVALVERT 1 2 1 0 (4)", 4, "N 1 REMLINVALVERT 1 2 1 0 (4)"},
+      {"N 1 REMLINVALVERT 1 2 1 5 (4)", 5, "N 1 REMLINVALVERT 1 2 1 1 (4)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetGlobals();
+    BuildFourArcs();
+    ui.warnings.clear();
+    ASSERT_TRUE(Replay(c.line));
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_EQ(CountLines(CurrentNetwork), c.lines);
+    EXPECT_EQ(LastLogLine(), c.logged);
   }
 }
 

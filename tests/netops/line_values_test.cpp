@@ -242,20 +242,21 @@ TEST_F(LineValuesTest, ReplayReadsSignedConstantsWithOrWithoutTheWordAndTheCopyD
   ASSERT_TRUE(Replay("N 2 ADDLINVAL 2 -1.5 0 (10)"));
   EXPECT_EQ(N, CurrentNetwork);
   EXPECT_EQ(Values(N), (std::vector<double>{-0.5, 0.5}));
-  // A copy digit is 1 or 0: any other refuses the line.
-  const std::string seven = "N 2 MULLINVAL 2 -2 7 (3)";
-  ASSERT_TRUE(Replay(seven));
-  EXPECT_EQ(ui.warnings.back(), "Error in line: " + EchoedLine(seven));
-  EXPECT_EQ(Values(N), (std::vector<double>{-0.5, 0.5}));
+  // A copy digit other than 1 changes the network in place and is logged as given, so
+  // that the log line replays to the same command.
+  ASSERT_TRUE(Replay("N 2 MULLINVAL 2 -2 7 (3)"));
+  EXPECT_EQ(N, CurrentNetwork);
+  EXPECT_EQ(Values(N), (std::vector<double>{1, -1}));
+  EXPECT_EQ(LastLogLine(), "N 2 MULLINVAL 2 by -2.0000 7 (3)");
   // Without the word, and a copy digit 0: in place.
   ASSERT_TRUE(Replay("N 2 MULLINVAL 2 -2 0 (3)"));
-  EXPECT_EQ(Values(N), (std::vector<double>{1, -1}));
+  EXPECT_EQ(Values(N), (std::vector<double>{-2, 2}));
   EXPECT_EQ(LastLogLine(), "N 2 MULLINVAL 2 by -2.0000 0 (3)");
   // A copy digit 1 copies even when the two numbers are equal.
   ASSERT_TRUE(Replay("N 2 MULLINVAL 2 by 3 1 (3)"));
   EXPECT_EQ(CurrentNetwork->oznaka_tabele, 3);
-  EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{3, -3}));
-  EXPECT_EQ(Values(N), (std::vector<double>{1, -1}));
+  EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{-6, 6}));
+  EXPECT_EQ(Values(N), (std::vector<double>{-2, 2}));
 }
 
 TEST_F(LineValuesTest, ReplayResultsOfRefusedTransforms) {
@@ -267,11 +268,12 @@ TEST_F(LineValuesTest, ReplayResultsOfRefusedTransforms) {
   EXPECT_TRUE(Replay("N 3 POWERLINVAL 3 to 2 1 (3)"));
   EXPECT_EQ(ui.warnings.back(), "Line values must be positive!");
   EXPECT_EQ(ListLength(NetworkList), 3);  // networks 1 to 3, no copy
-  // An exponent too large for the values: the line is refused after the warning.
+  // An exponent too large for the values: the transform refuses it with its own warning,
+  // changes nothing, and the run goes on.
   WithValues({1e12, 2}, 4);
   const std::string line = "N 4 POWERLINVAL 4 to 257 1 (3)";
   EXPECT_TRUE(Replay(line));
-  EXPECT_EQ(ui.warnings.back(), "Line value or exponent too large!\nError in line: " + EchoedLine(line));
+  EXPECT_EQ(ui.warnings.back(), "Line value or exponent too large!");
   EXPECT_EQ(ListLength(NetworkList), 4);
   EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{1e12, 2}));
 }
@@ -386,6 +388,35 @@ TEST_F(LineValuesTest, ScalarReplayCopiesByTheDigitAndDividesByZeroAsNothing) {
   EXPECT_TRUE(Replay("N 2 MULMATRIXSCALAR 2 2 0 (3)"));
   EXPECT_FALSE(ui.warnings.empty());
   EXPECT_EQ(Values(N), (std::vector<double>{-1, 4}));
+}
+
+// The copy digit of every kind of line-value line: 1 makes a copy, any other number changes
+// the network in place, and the line logs the digit as given.
+TEST_F(LineValuesTest, CopyDigitsOtherThanOneChangeTheNetworkInPlace) {
+  const struct {
+    const char* line;
+    std::vector<double> values;
+  } cases[] = {
+      {"N 2 ABSLINVAL 2 3 (3)", {1, 4}},
+      {"N 2 SETLINEVAL1 2 -1 (3)", {1, 1}},
+      {"N 2 NORMAXLINVAL 2 257 (3)", {-0.25, 1}},
+      {"N 2 MULMATRIXSCALAR 2 1 7 (3)", {-2, 8}},
+      {"N 2 RECODEN 2 12 \"#2\" (3)", {1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fresh();
+    kaz N = WithValues({-1, 4}, 2);
+    NewVector(VectorList, CurrentVector, 1);
+    CurrentVector->p[1] = 2;
+    const std::string line = c.line;
+    const int32_t networks = ListLength(NetworkList);
+    ASSERT_TRUE(line.find("RECODEN") != std::string::npos ? ReplayInfo(line) : Replay(line));
+    EXPECT_EQ(CurrentNetwork, N);
+    EXPECT_EQ(ListLength(NetworkList), networks);
+    EXPECT_EQ(Values(N), c.values);
+    EXPECT_EQ(LastLogLine(), line);
+  }
 }
 
 TEST_F(LineValuesTest, ClassesOfSortedBoundariesMatchTheScan) {

@@ -128,6 +128,11 @@ TEST_F(PathfinderTest, CommandCopiesSurvivorsLabelsAndLogs) {
   CurrentNetwork = Network(1);
   ASSERT_TRUE(Pathfinder(0.000001));
   EXPECT_EQ(LastLogLine(), "N 4 PATHFINDER 1 0.000001 (3)");
+  // An r above the dialog's bound runs: the combination of two lengths tends to the larger.
+  CurrentNetwork = Network(1);
+  ASSERT_TRUE(Replay(PathfinderCommands(), "N 2 PATHFINDER 1 2147483648 (3)"));
+  EXPECT_EQ(Lines(CurrentNetwork), Lines(Network(3)));
+  EXPECT_EQ(LastLogLine(), "N 5 PATHFINDER 1 2147483648.00000 (3)");
 }
 
 TEST_F(PathfinderTest, RefusalsMakeNothing) {

@@ -61,6 +61,23 @@ TEST_F(RelationsTest, CanonicalNumberingWithAndWithoutZero) {
   EXPECT_EQ(LastLogLine(), "N 2 CANONREL 1 1 (4)");
 }
 
+// The number of a replayed CANONREL line says whether relation 0 is legal: 0 yes, any other
+// number no (logged as the command's 1).
+TEST_F(RelationsTest, ReplayedCanonicalNumberingReadsZeroAsLegal) {
+  for (const char* line : {"N 1 CANONREL 1 1 (4)", "N 1 CANONREL 1 3 (4)", "N 1 CANONREL 1 -1 (4)"}) {
+    SCOPED_TRACE(line);
+    Fresh();
+    WithRelations({7, 0, 3, 7});
+    ASSERT_TRUE(Replay(line));
+    EXPECT_EQ(Relations(CurrentNetwork), (std::vector<int32_t>{2, 0, 1, 2}));
+    EXPECT_EQ(LastLogLine(), "N 1 CANONREL 1 1 (4)");
+  }
+  Fresh();
+  WithRelations({7, 0, 3, 7});
+  ASSERT_TRUE(Replay("N 1 CANONREL 1 0 (4)"));
+  EXPECT_EQ(Relations(CurrentNetwork), (std::vector<int32_t>{3, 1, 2, 3}));
+}
+
 TEST_F(RelationsTest, NegativeRelationNumbersAreRefused) {
   kaz N = WithRelations({1, -2});
   const int32_t next = NextNetworkNumber;

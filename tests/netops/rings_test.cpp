@@ -255,6 +255,30 @@ TEST_F(RingsTest, LineKindsMustFit) {
   EXPECT_EQ(ListLength(NetworkList), 1);
 }
 
+// The new-network flag of a replayed line is the routine's Boolean: 0 counts in place, any
+// other number into a copy; the line logs it as given.
+TEST_F(RingsTest, ReplayReadsTheNewNetworkFlagAsABoolean) {
+  const struct {
+    const char* line;
+    int32_t networks;
+    const char* logged;
+  } cases[] = {
+      {"N 1 RINGS4 1 [7,0] (4)", 1, "N 1 RINGS4 1 [7,0] (4)"},
+      {"N 1 RINGS4 1 [7,3] (4)", 2, "N 2 RINGS4 1 [7,3] (4)"},
+      {"N 1 RINGS4 1 [7,-1] (4)", 2, "N 2 RINGS4 1 [7,-1] (4)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fresh();
+    BuildWith(4, {{1, 2, 1, true}, {2, 3, 1, true}, {3, 4, 1, true}, {4, 1, 1, true}});
+    ui.warnings.clear();
+    ASSERT_TRUE(Replay(RingCommands(), c.line));
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_EQ(ListLength(NetworkList), c.networks);
+    EXPECT_EQ(LastLogLine(), c.logged);
+  }
+}
+
 // Above the large-network limit the question decides; No counts in place.
 TEST_F(RingsTest, LargeNetworkAsks) {
   Options().LargeNetworkLimit = 3;

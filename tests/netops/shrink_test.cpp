@@ -457,6 +457,17 @@ TEST_F(ShrinkTest, LoggedLinesReplayToTheSameNetworks) {
     ASSERT_TRUE(Replay(ShrinkCommands(), line));
     EXPECT_EQ(LastLogLine(), line);
   }
+  // The last bracket value is 1 for a partition of the new vertices too; any other number
+  // is read as 2, the command's other value, and logged so.
+  for (const char* line : {"N 2 SHR 1 1 [2 ,3,5] (3)", "N 2 SHR 1 1 [2 ,3,-1] (3)"}) {
+    SCOPED_TRACE(line);
+    Fresh();
+    BuildWith(4, {{1, 2, 1}, {1, 3, 2}, {3, 4, 4, true}, {2, 3, 1}});
+    Partition({1, 1, 3, 0});
+    ASSERT_TRUE(Replay(ShrinkCommands(), line));
+    EXPECT_EQ(ListLength(PartitionList), 1);
+    EXPECT_EQ(LastLogLine(), "N 2 SHR 1 1 [2 ,3,2] (3)");
+  }
   // SHRID shrinks by the classes of the current permutation; the partition stays current.
   Fresh();
   BuildWith(4, {{1, 2, 1}, {3, 4, 2}});

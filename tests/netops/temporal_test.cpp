@@ -16,6 +16,7 @@
 #include "model/session/dialogs.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
+#include "model/replay/replay_record.h"
 #include "netops/time_events_commands.h"
 #include "support/fixture.h"
 
@@ -383,6 +384,26 @@ TEST_F(TemporalTest, NetworksInTimeAndInfo) {
   CurrentNetwork = source;
   ui.Clear();
   ASSERT_TRUE(InfoTemporalNetwork(2));
+  EXPECT_EQ(ReportRows(), (std::vector<std::string>{
+                              "         3            2            0            1              1",
+                              "         4            2            0            1              1"}));
+}
+
+// A replayed Info line runs with the minimum it gives: a negative one asks the time points
+// and the minimum, as the menu does, and the answer runs.
+TEST_F(TemporalTest, ReplayedInfoTakesTheMinimumAsTheCommandDoes) {
+  Build({" [1-*]", " [3-4]"});
+  Edge(1, 2, " [1-*]");
+  const CommandRecord* info = nullptr;
+  for (const CommandRecord& r : TemporalCommands())
+    if (ReplaysKeyword(r, "INFOTEMPNET")) info = &r;
+  ASSERT_NE(info, nullptr);
+  ui.Answer("3\n4\n2");
+  MacroLine line("N 1 INFOTEMPNET 1 -1 (2)");
+  ASSERT_TRUE(ReplayLineOfRecord(*info, line, MacroSlotOffsets{}));
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_TRUE(ui.questions[0].starts_with("Info on Temporal Network | First Time Point"));
+  EXPECT_TRUE(ui.warnings.empty());
   EXPECT_EQ(ReportRows(), (std::vector<std::string>{
                               "         3            2            0            1              1",
                               "         4            2            0            1              1"}));

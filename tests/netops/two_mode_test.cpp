@@ -146,8 +146,11 @@ TEST_F(TwoModeTest, OneModeNetworksAreRefusedWithTheMenusMessages) {
 }
 
 TEST_F(TwoModeTest, LoggedLinesReplayToTheSameNetworks) {
+  // The copy flag of Cols=0: 1 makes a copy, any other number changes the network in place
+  // and is logged as given.
   const char* lines[] = {"N 2 TRAN2M 1 (5)", "N 2 INCIDENCE2MODE 1 (8)", "N 2 1MODE2MODE 1 (10)",
-                         "N 1 2MODE1MODESIMPLE 1 0 (5)", "N 2 2MODE1MODESIMPLE 1 1 (5)"};
+                         "N 1 2MODE1MODESIMPLE 1 0 (5)", "N 2 2MODE1MODESIMPLE 1 1 (5)",
+                         "N 1 2MODE1MODESIMPLE 1 3 (5)", "N 1 2MODE1MODESIMPLE 1 -1 (5)"};
   for (const char* line : lines) {
     SCOPED_TRACE(line);
     Fresh();
@@ -155,6 +158,7 @@ TEST_F(TwoModeTest, LoggedLinesReplayToTheSameNetworks) {
     N->dimen2 = 2;
     ASSERT_TRUE(Replay(TwoModeCommands(), line));
     EXPECT_EQ(LastLogLine(), line);
+    EXPECT_EQ(ListLength(NetworkList), CurrentNetwork->oznaka_tabele);
   }
   Fresh();
   kaz N = BuildWith(6, {{1, 4}});
