@@ -14,6 +14,12 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "N TIMEALLXXXXXX",
     "N TIMEDIFXXXXXX",
     "N TIMEINTXXXXXX",
+    "C BALANCE",
+    "C BALANCE1M",
+    "C BALANCE1M_PRE",
+    "C BALANCE1P",
+    "C BALANCE2M",
+    "C BALANCE2M_PRE",
     "C INFOCLU1",
     "H INFOHIE",
 };

@@ -125,7 +125,9 @@ constexpr LineValueRow kRows[] = {
     {'N', "PART2MODENET", 2, ReadAs, 0, 0, "1"},
     {'N', "RNDNP", 1, ReadAs, 0, 0, "1"},
     {'N', "REMLINVALVERT", 3, ReadAs, 0, 0, "1"},
-    // "minimum < 0 asks for the parameters": the line logs the minimum answered.
+    // "minimum < 0 asks for the parameters", "When minimum < 0, ask with `InputInteger`": the
+    // line logs the minimum answered.
+    {'N', "INFOMULNET", 1, ReadAs, 0, 0, "*"},
     {'N', "INFOTEMPNET", 1, ReadAs, 0, 0, "*"},
     // The routines' own refusals: an exponent too large for the line values ("otherwise
     // true, whatever the worker returns"), and a scale-free capacity beyond the memory.

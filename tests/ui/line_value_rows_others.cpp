@@ -27,6 +27,9 @@ constexpr LineValueRow kRows[] = {
     // The cluster lists, in which "An item "a-b" is [a, b]": "-1" is no item.
     {'S', "MCLS", 1, Range, 0, kNoEnd},
     {'S', "CLSADJ", 2, Range, 0, kNoEnd},
+    // Info on a hierarchy: "the number of the line" is the minimum frequency, "< 0 means
+    // "ask"": the line logs the minimum answered.
+    {'H', "INFOHIE", 1, ReadAs, 0, 0, "*"},
     // A node's type: "the type is the next number", a Byte of `ReplayChangeType`.
     {'H', "CHTYPE", 0, Range, 0, 255},
     // "ExtractClusteringSubtree(number)", a node of the clustering tree.

@@ -106,27 +106,19 @@ constexpr LineValueRow kRows[] = {
     // step)", "ValuedCorePartition(0, w, first threshold, step)".
     {'C', "MAKEVECPARSTEP", 2, Step},
     {'C', "VALCORES", 2, Step},
-    // The balance searches of "repetitions i1, ..., alpha x1, penalty x2": the structural
-    // balance takes no negative count of repetitions, the relaxed and prespecified searches
-    // at least one ("Number of repetitions must be at least 1."); every one of them "Alpha
-    // must be between 0 and 1." and no negative penalty.
+    // The balance searches of "repetitions i1, ...": the structural balance takes no negative
+    // count of repetitions, the relaxed and prespecified searches at least one ("Number of
+    // repetitions must be at least 1.").
     {'C', "BALANCE", 2, NegativeSize},
-    {'C', "BALANCE", 3, Range, 0, 1},
     {'C', "BALANCE1P", 2, Range, 1, kNoEnd},
-    {'C', "BALANCE1P", 3, Range, 0, 1},
-    {'C', "BALANCE1P", 7, Range, 0, kNoEnd},
     {'C', "BALANCE1M", 2, Range, 1, kNoEnd},
-    {'C', "BALANCE1M", 3, Range, 0, 1},
-    {'C', "BALANCE1M", 7, Range, 0, kNoEnd},
     {'C', "BALANCE2M", 2, Range, 1, kNoEnd},
-    {'C', "BALANCE2M", 3, Range, 0, 1},
-    {'C', "BALANCE2M", 7, Range, 0, kNoEnd},
     {'C', "BALANCE1M_PRE", 2, Range, 1, kNoEnd},
-    {'C', "BALANCE1M_PRE", 3, Range, 0, 1},
-    {'C', "BALANCE1M_PRE", 7, Range, 0, kNoEnd},
     {'C', "BALANCE2M_PRE", 2, Range, 1, kNoEnd},
-    {'C', "BALANCE2M_PRE", 3, Range, 0, 1},
-    {'C', "BALANCE2M_PRE", 7, Range, 0, kNoEnd},
+    // Info on a partition: "minimum frequency < 0 means "ask"": the line logs the minimum
+    // answered.
+    {'C', "INFOCLU1", 4, ReadAs, 0, 0, "*"},
+    {'C', "INFOCLU2", 3, ReadAs, 0, 0, "*"},
     // A blockmodel run as it ran: "the model is the one in the blockmodeling window", whose
     // cells are written for the recorded numbers of clusters: other numbers name blocks it
     // does not hold. Its seed is an unsigned 32-bit number.
