@@ -187,7 +187,7 @@ constexpr LineValueRow kRows[] = {
     // Bernoulli/Poisson "[i, x, j, m] (n)": "codes 1–3 need avg ≤ n − 2" (the line's average is
     // 2.5 on 40 vertices, of code 1), and an average of 0 or below makes g = ln(1 − q) 0 or no
     // number, so the positions never move on; the codes are "kind 1..7".
-    {'N', "ERDREN", 0, Range, 4, kNoEnd},
+    {'N', "ERDREN", 0, Range, 5, kNoEnd},
     {'N', "ERDREN", 1, Range, 0, 38},
     {'N', "ERDREN", 2, Choice, 1, 7},
     // Small worlds "[i, j, x]": i vertices; the replacement probability x is drawn with
