@@ -1240,6 +1240,7 @@ struct FieldTrial {
   bool closing;                 // the size " (n)" of the line
   std::string_view recordedAs;  // the number the line logs in the field as it stands
   bool mended;                  // the keyword's replay is still being mended
+  int64_t n;                    // the size of the objects the line works on
 };
 
 bool OneOf(std::string_view list, std::string_view value) {
@@ -1282,13 +1283,23 @@ bool Acceptable(const FieldTrial& t, const std::string& outcome) {
   if (!refused) return false;
   double v = 0;
   if (!TryValDouble(value, v)) return false;
+  const auto outside = [v](int64_t lo, int64_t hi) {
+    return v < static_cast<double>(lo) || v > static_cast<double>(hi);
+  };
   for (int i = 0; i < t.rows.count; ++i) {
     const LineValueRow& row = *t.rows.rows[i];
     switch (row.rule) {
       case FieldRule::Names: return true;
       case FieldRule::Choice:
-        if (v < static_cast<double>(row.lo) || v > static_cast<double>(row.hi)) return true;
+        if (row.logged.empty() ? outside(row.lo, row.hi) : !OneOf(row.logged, value)) return true;
         break;
+      case FieldRule::Range:
+        if (outside(row.lo, row.hi)) return true;
+        break;
+      case FieldRule::PastSize:
+        if (outside(row.lo, t.n + row.hi)) return true;
+        break;
+      case FieldRule::DecidesTheRest: return true;
       case FieldRule::Unbounded:
         if (v > static_cast<double>(row.hi)) return true;
         break;
@@ -1394,9 +1405,9 @@ void LineValuesTest::WalkNumbers(const CommandRecord* r, const std::vector<std::
       if (FaultsBeingMended(r->letter, keyword, static_cast<int>(index), value)) continue;
       const std::string line = recorded.substr(0, from) + value + recorded.substr(to);
       const std::string outcome = Outcome(r, log, at, line, index);
-      if (Acceptable({rows, value, integerField, closing, closing ? sizeMade : recordedAs, mended},
-                     outcome))
-        continue;
+      const FieldTrial trial = {rows,   value, integerField, closing,
+                                closing ? sizeMade : recordedAs, mended, n};
+      if (Acceptable(trial, outcome)) continue;
       ADD_FAILURE() << "not as its row reads it: " << r->letter << " " << keyword << " field "
                     << index << " value " << value << " -> " << outcome << "\n  " << line;
     }

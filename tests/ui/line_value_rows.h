@@ -23,8 +23,19 @@ enum class FieldRule {
   // A vertex, class or cluster number, or a relation number: one that names nothing is
   // refused; one that names something runs and is logged as given.
   Names,
-  // A choice to which the row gives meaning only for the values lo..hi: others are refused.
+  // A choice to which the row gives meaning only for the values lo..hi, or only for those
+  // listed in `logged` when it lists any: others are refused.
   Choice,
+  // A number the routine takes only within lo..hi (hi kNoEnd: no upper end), its own domain,
+  // which it checks itself (repetitions of at least 1, a probability within [0, 1], a byte,
+  // an item of a list in which "-" joins the ends of an interval): others are refused.
+  Range,
+  // A count the routine cannot take below lo or past n + hi, n the size of the objects the
+  // line works on (its closing count, or the current network's size): refused there.
+  PastSize,
+  // A number that decides how the numbers after it are read (a method followed by its
+  // coefficients, or by none): another one reads them otherwise, and may be refused for them.
+  DecidesTheRest,
   // A count that would make the run allocate or loop without bound past hi: refused there.
   Unbounded,
   // A size the routine indexes with: a negative one is refused.
@@ -48,13 +59,17 @@ enum class FieldRule {
   ClosingRead,
 };
 
+// The upper end of a Range with none.
+inline constexpr int64_t kNoEnd = INT64_MAX;
+
 struct LineValueRow {
   char letter;
   std::string_view keyword;  // the logged keyword, or the keyword of its command record
   int field;                 // the number's place among the line's numbers; -1 for each
   FieldRule rule;
-  int64_t lo = 0, hi = 0;         // Choice: the values with a meaning; Unbounded: hi
-  std::string_view logged = "";   // ReadAs: what the given value may be logged as
+  int64_t lo = 0, hi = 0;         // Choice, Range, PastSize: the ends; Unbounded: hi
+  std::string_view logged = "";   // ReadAs: what the given value may be logged as; Choice:
+                                  // the values with a meaning, when not lo..hi
   std::string_view message = "";  // RoutineRefuses: the routine's own message
 };
 

@@ -125,6 +125,15 @@ constexpr LineValueRow kRows[] = {
     {'E', "JPEG", 6, ReadAs, 0, 0, "0 1"},
     // Pivot MDS in 3D "with k < 4: `ShowWarning` ... and stop".
     {'E', "MDS3D", 0, RoutineRefuses, 0, 0, "", "You should provide at least 4 pivots"},
+    // Pivot MDS "with random pivots": "count > 0: random pivots, count of them ...; count = 0:
+    // the pivots are the vertices of `CurrentCluster`"; below 0 no count.
+    {'E', "MDS2D", 0, NegativeSize},
+    {'E', "MDS3D", 0, NegativeSize},
+    // The fisheye transforms: "d >= 0 is the distortion".
+    {'E', "FISHEYECART", 0, Range, 0, kNoEnd},
+    {'E', "FISHEYEPOLAR", 0, Range, 0, kNoEnd},
+    // The spin: "count := trunc(|angle| / step)" of a "step: Double > 0".
+    {'E', "ROT3D", 4, Step},
 };
 
 // The numbers of each line, from the first, that its row writes as objects.

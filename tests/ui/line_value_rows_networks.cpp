@@ -21,6 +21,15 @@ constexpr LineValueRow kRows[] = {
     // Networks in time "[i1,i2,i3]": the first and last time point and the "Step", one of 0
     // or below never reaches the last.
     {'N', "TIME", 3, Step},
+    // "C stands only with PAR, V only with VEC": without them the bracket follows N. A first
+    // time point past the last (5, 6 and 3 in the lines), or a last before the first (1, 1
+    // and 2), runs the time points on without bound.
+    {'N', "TIMEALLXXXXXX", 1, Unbounded, 0, 5},
+    {'N', "TIMEDIFXXXXXX", 1, Unbounded, 0, 6},
+    {'N', "TIMEINTXXXXXX", 1, Unbounded, 0, 3},
+    {'N', "TIMEALLXXXXXX", 2, Range, 1, kNoEnd},
+    {'N', "TIMEDIFXXXXXX", 2, Range, 1, kNoEnd},
+    {'N', "TIMEINTXXXXXX", 2, Range, 2, kNoEnd},
     // The new-network flags the routines take as Booleans ("new-network flag", "new network
     // Boolean"): any value but 0 makes a copy, logged as 1.
     {'N', "DEGRED", 4, ReadAs, 0, 0, "1"},
@@ -116,7 +125,9 @@ constexpr LineValueRow kRows[] = {
     {'N', "PART2MODENET", 2, ReadAs, 0, 0, "1"},
     {'N', "RNDNP", 1, ReadAs, 0, 0, "1"},
     {'N', "REMLINVALVERT", 3, ReadAs, 0, 0, "1"},
-    // "minimum < 0 asks for the parameters": the line logs the minimum answered.
+    // "minimum < 0 asks for the parameters", "When minimum < 0, ask with `InputInteger`": the
+    // line logs the minimum answered.
+    {'N', "INFOMULNET", 1, ReadAs, 0, 0, "*"},
     {'N', "INFOTEMPNET", 1, ReadAs, 0, 0, "*"},
     // The routines' own refusals: an exponent too large for the line values ("otherwise
     // true, whatever the worker returns"), and a scale-free capacity beyond the memory.
@@ -126,6 +137,112 @@ constexpr LineValueRow kRows[] = {
     // A direction: "an integer stored into `LineDirection`" ("0 input, 1 output, 2 all").
     {'N', "DISS", 3, Choice, 0, 2},
     {'N', "DEGRED", 1, Choice, 0, 2},
+    {'N', "DEGREDCLS", 2, Choice, 0, 2},
+    {'N', "DISSIMLINE", 2, Choice, 0, 2},
+    // The save formats: "m is the format code", one of the eleven codes 0 to 10.
+    {'N', "WN", 0, Choice, 0, 10},
+    // The byte-order mark of a table file, written "when the BOM flag is 1": any other flag
+    // writes none, and is logged as 0.
+    {'N', "WTABNET", 1, ReadAs, 0, 0, "0"},
+    // The key-routes of the main paths: "[list]" holds the ranks of routes, and a rank that
+    // is no route names nothing.
+    {'N', "LOCALKEYROUTE", 1, Names},
+    {'N', "LOCALKEYROUTE", 2, Names},
+    {'N', "LOCALKEYROUTE", 3, Names},
+    {'N', "GLOBALKEYROUTE", 1, Names},
+    {'N', "GLOBALKEYROUTE", 2, Names},
+    // All shortest paths "[a,b,x]": "maxLength 0 means all shortest paths; a positive
+    // maxLength means all walks of length at most maxLength"; below 0 it means nothing.
+    {'N', "SHPA1C", 3, Range, 0, kNoEnd},
+    {'N', "SHPA1N", 3, Range, 0, kNoEnd},
+    {'N', "SHPALC", 3, Range, 0, kNoEnd},
+    {'N', "SHPALN", 3, Range, 0, kNoEnd},
+    // The coordinates of a shrunk network "N N2 C i": i is the cluster left unshrunk, and
+    // another one does not match the shrunk network ("Partition/Hierarchy does not match!").
+    {'N', "SHRCOORC", 3, Names},
+    // The cluster lists "in the list syntax of `ParseClusterList`", where "An item "a-b" is
+    // [a, b]": "-1" is no item of that syntax.
+    {'N', "EXT", 2, Range, 0, kNoEnd},
+    {'N', "EXTNETALL", 2, Range, 0, kNoEnd},
+    {'N', "EXT2M", 3, Range, 0, kNoEnd},
+    {'N', "REMVERT", 1, Range, 0, kNoEnd},
+    {'N', "MULTEXTR", 1, Range, 0, kNoEnd},
+    // The copy with added vertices: "number of added vertices k >= 0".
+    {'N', "NCOPY", 1, NegativeSize},
+    // The normalisations "(1 Geo, 2 Input, 3 Output, 4 Min, 5 Max, 6 MinDir, 7 MaxDir)".
+    {'N', "NORM12", 1, Choice, 1, 7},
+    // Random out-degrees "[i,j] (n)": "k = RandomInt(max − min + 1) + min" needs 0 <= min <=
+    // max (the line's max is 3), and a simple network "can have at most (n − 1) arcs" from a
+    // vertex, or "repeat until k arcs were added" never ends: the size is at least max + 1.
+    {'N', "RNDNS", 0, Range, 0, 3},
+    {'N', "RNDNS", 1, PastSize, 1, -1},
+    {'N', "RNDNS", 2, Range, 4, kNoEnd},
+    {'N', "RNDNF", 0, Range, 0, 3},
+    {'N', "RNDNF", 1, Range, 0, kNoEnd},
+    // Random simple networks of m arcs: "When simple and m > n·(n − 1)" the routine stops,
+    // for "repeat until m arcs were added" would not end: 870 arcs on the line's 30 vertices,
+    // and at least 9 vertices for its 60 arcs.
+    {'N', "RNDNFS", 0, Unbounded, 0, 870},
+    {'N', "RNDNFS", 1, Range, 9, kNoEnd},
+    // Bernoulli/Poisson "[i, x, j, m] (n)": "codes 1–3 need avg ≤ n − 2" (the line's average is
+    // 2.5 on 40 vertices, of code 1), and an average of 0 or below makes g = ln(1 − q) 0 or no
+    // number, so the positions never move on; the codes are "kind 1..7".
+    {'N', "ERDREN", 0, Range, 5, kNoEnd},
+    {'N', "ERDREN", 1, Range, 0, 38},
+    {'N', "ERDREN", 2, Choice, 1, 7},
+    // Small worlds "[i, j, x]": i vertices; the replacement probability x is drawn with
+    // ln(1 − x), a number only within (0, 1).
+    {'N', "SMALLWORLD", 0, NegativeSize},
+    {'N', "SMALLWORLD", 2, Range, 0, 1},
+    // Scale-free networks: "kind 1 directed / 2 undirected / 3 acyclic", "adding mode 1 free /
+    // 2"; the bounds of vertices and lines bound nothing below 0, and the initial graph's
+    // vertices (5 in the line) lie within the vertex bound (200 in the line); the average
+    // degree and the initial probability size the lines' capacity, no number below 0.
+    {'N', "SCALEF", 0, Choice, 1, 3},
+    {'N', "SCALEF", 1, Choice, 1, 2},
+    {'N', "SCALEF", 2, Range, 5, kNoEnd},
+    {'N', "SCALEF", 3, Range, 0, kNoEnd},
+    {'N', "SCALEF", 4, Range, 1, 200},
+    {'N', "SCALEF", 5, Range, 0, kNoEnd},
+    {'N', "SCALEF", 6, Range, 0, kNoEnd},
+    // Extended random networks "[i,j,x,y] (n)": "The caller guarantees 1 ≤ m ≤ n0 ≤ n,
+    // 0 ≤ pAdd ≤ 1 and 0 ≤ pRew ≤ 1 − pAdd" (n0 = i, 4 and 3 in the lines; m = j), and "Main
+    // loop, while nv < n" never ends when no step adds a vertex.
+    {'N', "EXTRNDS", 0, PastSize, 1, 0},
+    {'N', "EXTRNDS", 1, Range, 1, 4},
+    {'N', "EXTRNDS", 2, Unbounded, 0, 1},
+    {'N', "EXTRNDS", 3, Unbounded, 0, 1},
+    {'N', "EXTRNDS", 4, Range, 4, kNoEnd},
+    {'N', "EXTRND", 0, PastSize, 1, 0},
+    {'N', "EXTRND", 1, Range, 1, 3},
+    {'N', "EXTRND", 2, Unbounded, 0, 1},
+    {'N', "EXTRND", 3, Unbounded, 0, 1},
+    {'N', "EXTRND", 4, Range, 3, kNoEnd},
+    // The lines removed around a vertex: "order: Byte 1 or 2" ("1 = ascending, 2 =
+    // descending"); the arcs ranked likewise.
+    {'N', "REMLINVALVERT", 2, Choice, 1, 2},
+    {'N', "RANKARCS", 1, Choice, 1, 2},
+    // Pathfinder's "(r, 0 = infinity)": an r below 0 combines no lengths.
+    {'N', "PATHFINDER", 1, Range, 0, kNoEnd},
+    // "Mode codes of `MultiplyNetworks`": 1, 21 and 22.
+    {'N', "MULTIPLYNET", 2, Choice, 0, 0, "1 21 22"},
+    // The value operations of the intersections, 1 Add to 8 Second.
+    {'N', "INTERSECT", 2, Choice, 1, 8},
+    {'N', "CROSSINTERSECT", 2, Choice, 1, 8},
+    // The new relation number: the routines allocate "a counter per number 0..largest".
+    {'N', "CHRELNUMLAB", 2, NegativeSize},
+    // The rings' kinds: `Count3Rings`(kind 1..5; ...), `Count4Rings`(kind 1..7; ...).
+    {'N', "RINGS3", 1, Choice, 1, 5},
+    {'N', "RINGS4", 1, Choice, 1, 7},
+    // Shrinking "[m x,i,j]": i is the kept cluster q, "(q >= 0)", whose values number the new
+    // vertices.
+    {'N', "SHR", 3, NegativeSize},
+    {'N', "SHRID", 2, NegativeSize},
+    // The dissimilarities' measures: "measure 1 to 6" of the clusters and of the network,
+    // "measure 7 Euclidean, 8 Manhattan, 9 Canberra, 10 (1-Cosine)/2" of the vectors.
+    {'N', "DISS", 2, Choice, 1, 6},
+    {'N', "DISSIMLINE", 1, Choice, 1, 6},
+    {'N', "DISSVEC", 2, Choice, 7, 10},
 };
 
 // The numbers of each line, from the first, that its row writes as objects.
@@ -291,9 +408,9 @@ constexpr LineObjects kObjects[] = {
     {'N', "SORTLINEVALVERTEXASC", "N"},
     {'N', "SORTLINEVALVERTEXDESC", "N"},
     {'N', "SUBTRACTMATRIXSCALAR", "N V"},
-    {'N', "TIMEALLXXXXXX", "N C V"},
-    {'N', "TIMEDIFXXXXXX", "N C V"},
-    {'N', "TIMEINTXXXXXX", "N C V"},
+    {'N', "TIMEALLXXXXXX", "N"},
+    {'N', "TIMEDIFXXXXXX", "N"},
+    {'N', "TIMEINTXXXXXX", "N"},
     {'N', "TRAN", "N"},
     {'N', "TRAN2M", "N"},
     {'N', "TRIADS", "N"},

@@ -19,6 +19,26 @@ constexpr LineValueRow kRows[] = {
     // "the number of vertices n is the token": the size of the complete cluster.
     {'S', "COMCLS", 0, ClosingRead},
     {'S', "COMCLS", 0, NegativeSize},
+    // A random cluster "m; count": "the caller guarantees 0 < k ≤ n" of `RandomCluster`, m
+    // (6 in the line) the largest vertex; the count is the number in parentheses.
+    {'S', "RANDOMCLS", 0, NegativeSize},
+    {'S', "RANDOMCLS", 1, ClosingRead},
+    {'S', "RANDOMCLS", 1, Range, 1, 6},
+    // The cluster lists, in which "An item "a-b" is [a, b]": "-1" is no item.
+    {'S', "MCLS", 1, Range, 0, kNoEnd},
+    {'S', "CLSADJ", 2, Range, 0, kNoEnd},
+    // Info on a hierarchy: "the number of the line" is the minimum frequency, "< 0 means
+    // "ask"": the line logs the minimum answered.
+    {'H', "INFOHIE", 1, ReadAs, 0, 0, "*"},
+    // A node's type: "the type is the next number", a Byte of `ReplayChangeType`.
+    {'H', "CHTYPE", 0, Range, 0, 255},
+    // "ExtractClusteringSubtree(number)", a node of the clustering tree.
+    {'H', "CRCHIER", 2, Names},
+    // The clustering methods "1 General, 2 Minimum, 3 Maximum, 4 Average, 5 Ward, 6 Ward^2":
+    // "the method number 1 (General) is followed by the coefficients ..., every other method
+    // by none", so that another method reads a coefficient as the option (and one past 6 is
+    // no method).
+    {'H', "HIERCL", 1, DecidesTheRest},
 };
 
 // The numbers of each line, from the first, that its row writes as objects.

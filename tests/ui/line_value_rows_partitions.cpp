@@ -73,10 +73,82 @@ constexpr LineValueRow kRows[] = {
     {'C', "PCLIQUES", 1, Choice, 0, 2},
     {'C', "GREEDY", 2, Choice, 0, 2},
     {'C', "INFLUENCE", 2, Choice, 0, 2},
+    {'C', "NEIS", 3, Choice, 0, 2},
     // "otherwise the worker's result": a list that selects other vertices than the inserted
     // partition has is the worker's own message.
     {'C', "EXPPEXT", 3, RoutineRefuses, 0, 0, "",
      "Current partition was not obtained by extracting selected clusters"},
+    // Hubs and authorities, important vertices: "i = decimal places", which the routine takes
+    // as the "number of valid decimal places 1..10" of its stopping rule.
+    {'C', "HUBSAUTH", 3, Range, 1, 10},
+    {'C', "IMPVERT", 3, Range, 1, 10},
+    // The permutation of two modes: "RandomPermutation of 1..n-r into the first n-r places":
+    // a first mode r past n leaves a negative count of places.
+    {'P', "RNDP2M", 0, PastSize, 0, 0},
+    // Random partitions "i = clusters": the worker expects "1 <= k <= n" (n the dimension), as
+    // does the partition from a permutation ("P, i = clusters"); of two modes, the row and
+    // column clusters "a random balanced partition of the rows vertices into rowClasses
+    // classes", 50 rows and 50 columns in the line.
+    {'C', "RANDOMC", 0, PastSize, 1, 0},
+    {'C', "MAKEPERMPAR", 1, PastSize, 1, 0},
+    {'C', "RANDOMC2M", 0, NegativeSize},
+    {'C', "RANDOMC2M", 1, NegativeSize},
+    {'C', "RANDOMC2M", 2, Range, 1, 50},
+    {'C', "RANDOMC2M", 3, Range, 1, 50},
+    // "P, dim (letters N, C, V) | ExpandVertexIDsToPartition(dim)": the new partition's size.
+    {'C', "EXPANDID2PART", 1, NegativeSize},
+    // The cluster lists, in which "An item "a-b" is [a, b]": "-1" is no item.
+    {'C', "BIN", 1, Range, 0, kNoEnd},
+    {'C', "EXTP", 2, Range, 0, kNoEnd},
+    {'C', "EXPPEXT", 3, Range, 0, kNoEnd},
+    {'P', "MKPERQVL", 1, Range, 0, kNoEnd},
+    // A step that cannot move the threshold on: "VectorToPartitionByStep(first threshold,
+    // step)", "ValuedCorePartition(0, w, first threshold, step)".
+    {'C', "MAKEVECPARSTEP", 2, Step},
+    {'C', "VALCORES", 2, Step},
+    // The balance searches of "repetitions i1, ...": the structural balance takes no negative
+    // count of repetitions, the relaxed and prespecified searches at least one ("Number of
+    // repetitions must be at least 1.").
+    {'C', "BALANCE", 2, NegativeSize},
+    {'C', "BALANCE1P", 2, Range, 1, kNoEnd},
+    {'C', "BALANCE1M", 2, Range, 1, kNoEnd},
+    {'C', "BALANCE2M", 2, Range, 1, kNoEnd},
+    {'C', "BALANCE1M_PRE", 2, Range, 1, kNoEnd},
+    {'C', "BALANCE2M_PRE", 2, Range, 1, kNoEnd},
+    // Info on a partition: "minimum frequency < 0 means "ask"": the line logs the minimum
+    // answered.
+    {'C', "INFOCLU1", 4, ReadAs, 0, 0, "*"},
+    {'C', "INFOCLU2", 3, ReadAs, 0, 0, "*"},
+    // A blockmodel run as it ran: "the model is the one in the blockmodeling window", whose
+    // cells are written for the recorded numbers of clusters: other numbers name blocks it
+    // does not hold. Its seed is an unsigned 32-bit number.
+    {'C', "BLOCKMODEL1M", 3, Names},
+    {'C', "BLOCKMODEL2M", 3, Names},
+    {'C', "BLOCKMODEL2M", 4, Names},
+    {'C', "BLOCKMODEL1M", 6, Range, 0, 4294967295},
+    {'C', "BLOCKMODEL2M", 6, Range, 0, 4294967295},
+    // Seriations: "the maximum number of repetitions", which the command takes from 1 on
+    // ("Maximum number of repetitions must be at least 1.").
+    {'P', "SERIAT1M", 2, Range, 1, kNoEnd},
+    {'P', "SERIAT2M", 2, Range, 1, kNoEnd},
+    // Fragments: "The mode is 1 in every call from the menu", and no other mode is defined;
+    // it follows the two networks, and the two partitions where the line has them.
+    {'C', "FRAGSL", 4, Choice, 1, 1},
+    {'C', "FRAGNSL", 4, Choice, 1, 1},
+    {'C', "FRAGSNL", 2, Choice, 1, 1},
+    {'C', "FRAGNSNL", 2, Choice, 1, 1},
+    // The relational constraint "first i as a byte": "method: 1 Minimum, 2 Maximum, 3
+    // Average", "strategy: 1 Strict, 2 Leader, 3 Tolerant".
+    {'C', "RELCONSTRAINT", 1, Choice, 1, 3},
+    {'C', "RELCONSTRAINT", 2, Choice, 1, 3},
+    // The table of partitions and vectors: "Partition and vector selection: 0 the current
+    // object; 1 the objects whose numbers are in the current cluster; −1 every object of its
+    // list. Kind: 1 partitions only, 2 vectors only, 0 both. Header style: 1 short names, 2
+    // titles"; the byte-order mark "when the BOM flag is 1", any other logged as 0.
+    {'C', "WTABCLUVEC", 0, Choice, -1, 1},
+    {'C', "WTABCLUVEC", 1, Choice, 0, 2},
+    {'C', "WTABCLUVEC", 2, Choice, 1, 2},
+    {'C', "WTABCLUVEC", 4, ReadAs, 0, 0, "0"},
 };
 
 // The numbers of each line, from the first, that its row writes as objects.

@@ -50,6 +50,19 @@ constexpr LineValueRow kRows[] = {
     {'V', "HARMFUNC", 4, Choice, 0, 2},
     // "result: the worker's": an exponent too large for the vector is its own message.
     {'V', "POWER1VEC", 1, RoutineRefuses, 0, 0, "", "Number in vector or exponent too large!"},
+    // Writing vectors: "rows = 0 writes the current vector; rows > 0 writes every vector whose
+    // number is in the current cluster, all of dimension rows": a count no vector of the
+    // cluster has names none of them.
+    {'V', "WV", 0, Names},
+    // The list "taken as in" the network's extraction, where "An item "a-b" is [a, b]".
+    {'V', "EXTV", 2, Range, 0, kNoEnd},
+    // The table of partitions and vectors: selection "0 the current object; 1 ...; −1 ...",
+    // "Kind: 1 partitions only, 2 vectors only, 0 both", "Header style: 1 short names, 2
+    // titles"; the byte-order mark "when the BOM flag is 1", any other logged as 0.
+    {'V', "WTABCLUVEC", 0, Choice, -1, 1},
+    {'V', "WTABCLUVEC", 1, Choice, 0, 2},
+    {'V', "WTABCLUVEC", 2, Choice, 1, 2},
+    {'V', "WTABCLUVEC", 4, ReadAs, 0, 0, "0"},
 };
 
 // The numbers of each line, from the first, that its row writes as objects.
