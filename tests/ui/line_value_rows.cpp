@@ -10,18 +10,9 @@ namespace {
 // Being mended: the keywords whose replay still refuses values that their rows take
 // ("letter keyword"). Each is taken out as its replay reads its values as its row says.
 constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
-    "N INFOMULNET",
     "N TIMEALLXXXXXX",
     "N TIMEDIFXXXXXX",
     "N TIMEINTXXXXXX",
-    "C BALANCE",
-    "C BALANCE1M",
-    "C BALANCE1M_PRE",
-    "C BALANCE1P",
-    "C BALANCE2M",
-    "C BALANCE2M_PRE",
-    "C INFOCLU1",
-    "H INFOHIE",
 };
 
 // Being mended: a line given one of these values ("*": any) reads or writes past the end of
