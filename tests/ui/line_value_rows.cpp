@@ -11,9 +11,6 @@ namespace {
 // ("letter keyword"). Each is taken out as its replay reads its values as its row says.
 constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "N INFOMULNET",
-    "N TIMEALLXXXXXX",
-    "N TIMEDIFXXXXXX",
-    "N TIMEINTXXXXXX",
     "C BALANCE",
     "C BALANCE1M",
     "C BALANCE1M_PRE",
