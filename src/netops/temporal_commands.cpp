@@ -463,8 +463,9 @@ bool RunAddTime() {
 bool ReplayTimeSlices(MacroLine& line, const MacroSlotOffsets& o) {
   TimeSliceLog a;
   TimeSliceLog::Parse(line, a);
-  // The time points as the dialog takes them.
-  if (a.p.first < 0) return RefuseLineValue(line, "Input First Time Point.");
+  // What the slicing cannot take: a last time point before the first, and a step that does
+  // not move on. A time point below 0 (the dialog asks 0 and more) is only compared with
+  // the lines' times, and runs.
   if (a.p.last < a.p.first)
     return RefuseLineValue(line, "Input Last Time Point (larger than First Time Point).");
   if (!a.p.interval && a.p.step <= 0)

@@ -409,6 +409,35 @@ TEST_F(TemporalTest, ReplayedInfoTakesTheMinimumAsTheCommandDoes) {
                               "         4            2            0            1              1"}));
 }
 
+// A replayed line recorded from another file may start before time 0, which the dialog does
+// not offer: the times are only compared, so the line runs and makes the networks of the
+// points it walks; a last point before the first is still refused with the line.
+TEST_F(TemporalTest, ReplayedTimePointsBelowZeroRun) {
+  Build({" [1-*]", " [3-4]"});
+  Edge(1, 2, " [1-*]");
+  const CommandRecord* slices = nullptr;
+  for (const CommandRecord& r : TemporalCommands())
+    if (ReplaysKeyword(r, "TIMEALLXXXXXX")) slices = &r;
+  ASSERT_NE(slices, nullptr);
+  const kaz source = CurrentNetwork;
+  MacroLine line("N 2 TIMEALLXXXXXX 1 [-1,3,2] (2)");
+  ASSERT_TRUE(ReplayLineOfRecord(*slices, line, MacroSlotOffsets{}));
+  EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+  std::vector<std::string> labels;
+  for (kaz N = source->nasl; N; N = N->nasl) labels.push_back(N->vsebina);
+  EXPECT_EQ(labels, (std::vector<std::string>{"2. Network N1 in time -1 (0)",
+                                              "3. Network N1 in time 1 (1)",
+                                              "4. Network N1 in time 3 (2)"}));
+
+  CurrentNetwork = source;
+  const int32_t before = ListLength(NetworkList);
+  MacroLine backwards("N 5 TIMEALLXXXXXX 1 [3,-1,2] (2)");
+  ReplayLineOfRecord(*slices, backwards, MacroSlotOffsets{});
+  EXPECT_EQ(ListLength(NetworkList), before);
+  ASSERT_FALSE(ui.warnings.empty());
+  EXPECT_NE(ui.warnings.back().find("Error in line: "), std::string::npos);
+}
+
 // More networks in time points than memory holds, even empty: asked first, and a No makes
 // none.
 TEST_F(TemporalTest, NetworksInTimeBeyondMemoryAreAskedFirst) {

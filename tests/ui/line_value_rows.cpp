@@ -9,11 +9,8 @@ namespace {
 
 // Being mended: the keywords whose replay still refuses values that their rows take
 // ("letter keyword"). Each is taken out as its replay reads its values as its row says.
-constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
-    "N TIMEALLXXXXXX",
-    "N TIMEDIFXXXXXX",
-    "N TIMEINTXXXXXX",
-};
+// None at present: an entry is "letter keyword", and the array's size the number of entries.
+constexpr std::array<std::string_view, 0> kNotYetReadAsTheirRowsSay = {};
 
 // Being mended: a line given one of these values ("*": any) reads or writes past the end of
 // an array (the sanitizers end the walk there), or runs and logs another value in its place.
