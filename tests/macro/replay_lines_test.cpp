@@ -422,7 +422,7 @@ TEST_F(ReplayLinesTest, ObjectLinesRefuseWhatTheirDialogsRefuse) {
       {"P 1 IDPERM 1 (-5)", "Input Dimension of Permutation " + max},
       {"P 1 RNDP (nan)", ""},
       {"P 1 RNDP (2147483648)", ""},
-      {"P 1 RNDP2M [6] (6)", "Input Number of Vertices in the First Mode [1..5]."},
+      {"P 1 RNDP2M [7] (6)", ""},
       {"S 1 COMCLS (1e400)", ""},
       {"S 1 COMCLS (-2)", "Input Dimension of Cluster " + max},
       {"S 1 EMPTYCLS (nan)", ""},
@@ -487,6 +487,10 @@ TEST_F(ReplayLinesTest, ObjectLinesRunWithTheValuesTheirKeywordsRead) {
       {"V 1 INFOVEC1 1 1 2 -1", true, "V 1 INFOVEC1 1 1  2 -1 ", nullptr},
       {"V 2 CONSTANTVEC 3 (6)", true, "V 2 CONSTANTVEC 3.0000 (6)", nullptr},
       {"V 3 POWER1VEC 2 to 1000 (6)", false, nullptr, "Number in vector or exponent too large!"},
+      // A first mode that fills the permutation, or none at all (the size "N" of a 1-mode
+      // network), runs though the dialog asks 1..n-1.
+      {"P 1 RNDP2M [N] (6)", true, "P 1 RNDP2M [0] (6)", nullptr},
+      {"P 2 RNDP2M [6] (6)", true, "P 2 RNDP2M [6] (6)", nullptr},
       {"C 2 EXPPEXT 1 1 1 [257] (6)", false, nullptr,
        "Current partition was not obtained by extracting selected clusters from first "
        "partition according to second partition!"},

@@ -125,9 +125,10 @@ bool CreateRandomPermutation2Mode(const TwoModePermutationArgs& args) {
   const int32_t n = args.dimension;
   const int32_t rows = args.rows;
   if (!CheckDimension(n, false)) return false;
-  if (rows < 1 || rows > n - 1) {
-    return WarnAndFail("Input Number of Vertices in the First Mode [1.." + IntStr(n - 1) + "].");
-  }
+  // Either mode may be empty (a replayed line of a 1-mode network passes 0): the two
+  // shuffles only need the first mode to fit.
+  if (rows < 0 || rows > n)
+    return WarnAndFail("Input Number of Vertices in the First Mode [0.." + IntStr(n) + "].");
   const std::string r = IntStr(rows);
   MakePartitionResult(
       {"Creating Random 2-Mode Permutation", false, n}, CurrentPermutation,

@@ -134,12 +134,10 @@ bool RunRandomTwoMode(const RandomTwoModePermutationLog& a, MacroLine& line) {
                       "Number of vertices in the first subset", rows))
       return EndLine();
   }
-  // Refused as the menu's dialog refuses them, in its words.
+  // The dialog asks a first mode of 1..n-1; the line may hold any first mode that fits,
+  // an empty mode too.
   return LineDimensionValid(line, n, "Permutation") &&
-         LineValuesWithin(line, {rows}, IntRange{1, n - 1},
-                          "Input Number of Vertices in the First Mode [1.." + IntStr(n - 1) +
-                              "].") &&
-         CreateRandomPermutation2Mode({n, rows});
+         LineValuesWithin(line, {rows}, IntRange{0, n}) && CreateRandomPermutation2Mode({n, rows});
 }
 
 bool AskInverse(CommandRun&) { return CreateInversePermutation(); }
