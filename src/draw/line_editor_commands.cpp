@@ -3,6 +3,7 @@
 #include "draw/line_editor_commands.h"
 
 #include <cmath>
+#include <limits>
 
 #include "draw/line_editor.h"
 #include "model/commands/vector_ops.h"
@@ -146,10 +147,13 @@ bool RunDelete(const DeleteLineLog& a, MacroLine& line) {
 
 std::string ValueText(double x);
 
-// The new relation numbers a replayed line runs with: any integer up to the largest relation
-// number, 0 and negative ones too, as a network's relations may be numbered (the dialog asks
-// for 1 and more).
-bool NewRelationRuns(double relation) { return relation <= MaxRelationNumber; }
+// The new relation numbers a replayed line runs with: any number that rounds (halves to
+// even) to an integer up to the largest relation number, 0 and negative ones too, as a
+// network's relations may be numbered (the dialog asks for 1 and more).
+bool NewRelationRuns(double relation) {
+  const double rounded = std::nearbyint(relation);
+  return rounded >= std::numeric_limits<int32_t>::min() && rounded <= MaxRelationNumber;
+}
 
 bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
   ChangeLineLog a;
@@ -164,7 +168,7 @@ bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
     RefuseLineValue(line, a.value ? "Input Line Value." : relationWarning);
     return EndLine();
   }
-  const double second = a.value ? line.RealOf(a.second) : line.IntOf(a.second);
+  const double second = line.RealOf(a.second);
   // A line that matches nothing changes nothing, and the line is logged all the same.
   const auto logUnmatched = [&](std::string newText) {
     const net1* N = CurrentNetwork;
@@ -181,7 +185,7 @@ bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
     RefuseLineValue(line);
     return EndLine();
   }
-  const auto relation = static_cast<int32_t>(second);
+  const auto relation = static_cast<int32_t>(std::nearbyint(second));
   if (!ChangeLineRelationLogged({a.tail, a.head}, a.edge, a.relation, a.first, relation))
     logUnmatched(IntStr(relation));
   return true;

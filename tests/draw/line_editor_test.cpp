@@ -331,13 +331,21 @@ TEST_F(LineEditorTest, AReplayedRelationChangeTakesAnyRelationNumber) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"E 1 CHRNUME [1,2,1, 0.50000, -2] (4)",
                                              "E 1 CHRNUME [1,2,-2, 0.50000, 0] (4)"}));
   EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
-  for (const char* refused : {"E 1 CHRNUME [1,2,0, 0.50000, 2147483647] (4)",
-                              "E 1 CHRNUME [1,2,0, 0.50000, 2.5] (4)"}) {
+  // A real is rounded to the relation number it names, halves to even, and the line logs
+  // the relation it gave.
+  EXPECT_TRUE(replay("E 1 CHRNUME [1,2,0, 0.50000, 2.5] (4)"));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1-2 0.50 r2"});
+  EXPECT_TRUE(replay("E 1 CHRNUME [1,2,2, 0.50000, 3.5] (4)"));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1-2 0.50 r4"});
+  EXPECT_EQ(Log().back(), "E 1 CHRNUME [1,2,2, 0.50000, 4] (4)");
+  for (const char* refused : {"E 1 CHRNUME [1,2,4, 0.50000, 2147483647] (4)",
+                              "E 1 CHRNUME [1,2,4, 0.50000, -3e9] (4)",
+                              "E 1 CHRNUME [1,2,4, 0.50000, nan] (4)"}) {
     ui.warnings.clear();
     replay(refused);
     EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string("Error in line: ") + refused});
   }
-  EXPECT_EQ(Lines(), std::vector<std::string>{"1-2 0.50 r0"});
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1-2 0.50 r4"});
 }
 
 TEST_F(LineEditorTest, ViewEditAsksTheVertexUntilItIsInTheNetwork) {

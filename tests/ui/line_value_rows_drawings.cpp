@@ -23,6 +23,10 @@ constexpr LineValueRow kRows[] = {
     {'E', "CHRNUMA", 1, Names},
     {'E', "CHRNUME", 0, Names},
     {'E', "CHRNUME", 1, Names},
+    // The new relation: "signed, rounded to an integer" (halves to even), logged as the
+    // relation the line gave.
+    {'E', "CHRNUMA", 4, ReadAs, 0, 0, "2"},
+    {'E', "CHRNUME", 4, ReadAs, 0, 0, "2"},
     // SVG's kind: "1 to 8 = SVG kind"; its line option: "SVG kinds 6 and 7: 1 to 6, the
     // line-value style; kind 8: 1; otherwise 0".
     {'E', "SVG", 5, Choice, 1, 8},
