@@ -4,7 +4,6 @@
 #include "analysis/components_commands.h"
 #include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
-#include "model/commands/row_fields.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
 #include "model/replay/replay_record.h"

@@ -5,7 +5,6 @@
 #include "analysis/coordinates.h"
 #include "analysis/coordinates_commands.h"
 #include "model/replay/log_fields.h"
-#include "model/commands/row_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -9,7 +9,6 @@
 #include "analysis/cores.h"
 #include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
-#include "model/commands/row_fields.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"

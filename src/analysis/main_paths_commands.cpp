@@ -9,7 +9,6 @@
 #include "analysis/main_paths.h"
 #include "analysis/main_paths_commands.h"
 #include "model/replay/log_fields.h"
-#include "model/commands/row_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"

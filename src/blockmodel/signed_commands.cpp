@@ -12,7 +12,6 @@
 #include "model/core/constants.h"
 #include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
-#include "model/commands/row_fields.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"

@@ -21,7 +21,6 @@
 #include "model/core/objects.h"
 #include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
-#include "model/commands/row_fields.h"
 #include "model/files/network_writer.h"
 #include "model/files/object_output.h"
 #include "model/replay/replay_record.h"

@@ -18,7 +18,6 @@
 
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
-#include "model/commands/row_fields.h"
 #include "model/core/object_lists.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/object_keywords.h"

@@ -11,7 +11,6 @@
 
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
-#include "model/commands/row_fields.h"
 #include "model/replay/object_keywords.h"
 #include "model/replay/replay_record.h"
 
