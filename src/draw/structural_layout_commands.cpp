@@ -646,9 +646,10 @@ std::string RandomPivotsPrompt(IntRange r) {
 }
 
 // The counts of random pivots a replayed line runs with: any positive one, since the layout
-// takes at most the vertices there are and checks the size of its distances itself; a count
-// of 0 would take the cluster's vertices as pivots, which the line does not name.
-bool RandomPivotCountRuns(int32_t count) { return count >= 1; }
+// takes at most the vertices there are and checks the size of its distances itself, and 0,
+// with which the layout takes the current cluster's vertices as pivots (too few of them, or
+// none, is its own warning).
+bool RandomPivotCountRuns(int32_t count) { return count >= 0; }
 
 // Random Pivots > 2D / 3D: the count asked, remembered in the item's Tag.
 template <bool Is3D>
@@ -686,8 +687,8 @@ bool ReplayPivotMds(MacroLine& line, const MacroSlotOffsets& o) {
     PivotMdsCommand(0, is3D);
     return true;
   }
-  // The count runs as recorded: more than the network's vertices takes them all, fewer than
-  // the layout needs is the routine's own warning.
+  // The count runs as recorded: more than the network's vertices takes them all, 0 the
+  // current cluster's, fewer than the layout needs is the routine's own warning.
   if (!RandomPivotCountRuns(a.object)) return RefuseLineValue(line);
   PivotMdsCommand(a.object, is3D);
   return true;

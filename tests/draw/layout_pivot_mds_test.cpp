@@ -221,8 +221,9 @@ TEST_F(PivotMdsTest, CommandLogsAndReplaysToTheSameLayout) {
 
 // A replayed count runs as the line holds it, past the vertices of a network smaller than the
 // one it was recorded on too: every vertex a pivot, the count logged as given. Fewer pivots
-// than the layout needs is its own warning, and the run goes on; a count that is not above 0
-// (0 would take the cluster's vertices as pivots) or no 32-bit integer is refused.
+// than the layout needs is its own warning, and the run goes on, as with 0, which takes the
+// current cluster's vertices as pivots (here there is none); a count below 0 or no 32-bit
+// integer is refused.
 TEST_F(PivotMdsTest, ReplayedCountsRunAsTheLineHoldsThem) {
   DrawWindowOff = true;
   struct Case {
@@ -234,7 +235,7 @@ TEST_F(PivotMdsTest, ReplayedCountsRunAsTheLineHoldsThem) {
       {"E 1 MDS3D 1000", nullptr},
       {"E 1 MDS2D 2147483647", nullptr},
       {"E 1 MDS3D 3", kPivotMdsFew3D},
-      {"E 1 MDS2D 0", "Error in line: E 1 MDS2D 0"},
+      {"E 1 MDS2D 0", kPivotMdsFew2D},
       {"E 1 MDS3D -4", "Error in line: E 1 MDS3D -4"},
       {"E 1 MDS2D 2147483648", "Error in line: E 1 MDS2D 2147483648"},
   };

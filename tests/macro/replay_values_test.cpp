@@ -117,8 +117,8 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
        nullptr},
       {"acyclic.net", "E 1 ROT3D 0 0 0 10 1", "Rotation axis 0 0 0 has no direction.", nullptr},
       {"acyclic.net", "E 1 ROT3D 1 0 0 10 -1", "Step in degrees must be larger than 0.", nullptr},
-      // Pivot MDS with random pivots takes a count above 0.
-      {"acyclic.net", "E 1 MDS3D 0", nullptr, nullptr},
+      // Pivot MDS takes no count of pivots below 0 (0 takes the current cluster's vertices).
+      {"acyclic.net", "E 1 MDS3D -1", nullptr, nullptr},
       // A random cluster, a constant vector: their dialogs' words.
       {"acyclic.net", "S 1 RANDOMCLS 2147483647 (5)",
        "Input Maximum Value (Dimension of Network) [1..999999997].", nullptr},
