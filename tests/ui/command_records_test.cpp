@@ -1196,6 +1196,32 @@ class LineValuesTest : public MenuRunTest {
   void WalkNumbers(const CommandRecord* r, const std::vector<std::string>& log, size_t at,
                    bool sampleLine, std::set<std::string>& shapes);
 
+  // The numbers of the objects of each kind that exist when line `at` of the log is
+  // replayed: those its earlier lines made.
+  std::map<char, std::set<int32_t>> ObjectsBefore(const std::vector<std::string>& log,
+                                                  size_t at) {
+    std::string text;
+    for (size_t i = 0; i < at; ++i) text += log[i] + "\n";
+    WriteTemp("before.log", text);
+    ResetGlobals();
+    enter.Clear();
+    SetTestSeeds({11, 22, 33, 44});
+    SetRandomSeed(12345);
+    StartLog("before_replayed.log");
+    PlayMacroFile(TempPath("before.log"), false);
+    std::map<char, std::set<int32_t>> objects;
+    const auto collect = [&](char kind, const auto* head) {
+      for (const auto* t = head; t; t = t->nasl) objects[kind].insert(t->oznaka_tabele);
+    };
+    collect('N', NetworkList);
+    collect('C', PartitionList);
+    collect('P', PermutationList);
+    collect('V', VectorList);
+    collect('S', ClusterList);
+    collect('H', HierarchyList);
+    return objects;
+  }
+
   // Replays the recorded log with its line `at` replaced: "refused", "logged <value>" (the
   // number at the same place of the line it logged), or what else happened.
   std::string Outcome(const CommandRecord* r, std::vector<std::string> log, size_t at,
@@ -1241,6 +1267,7 @@ struct FieldTrial {
   std::string_view recordedAs;  // the number the line logs in the field as it stands
   bool mended;                  // the keyword's replay is still being mended
   int64_t n;                    // the size of the objects the line works on
+  bool named;                   // the value names a vertex, class or object that exists
 };
 
 bool OneOf(std::string_view list, std::string_view value) {
@@ -1262,13 +1289,29 @@ bool Acceptable(const FieldTrial& t, const std::string& outcome) {
   if (t.mended && (refused || outcome == "asked which object" || outcome == "ended the run" ||
                    (logged && (t.closing || loggedValue == "0"))))
     return true;
-  // An object number that names nothing ends the run, is refused or asks which object is
-  // meant; one that names another object runs on it (which may not fit the command) and
-  // logs that object's number.
-  if (t.rows.Has(FieldRule::Object))
-    return refused || logged || outcome == "asked which object" ||
-           outcome == "ended the run" || outcome.rfind("not run: ", 0) == 0;
   if (t.rows.Has(FieldRule::Unlogged) && outcome == "ended the run") return true;
+  // A vertex, class or object that exists is not refused, asked for again or the end of the
+  // run, unless the field's row says why.
+  const bool turnedDown =
+      refused || outcome == "asked which object" || outcome == "ended the run";
+  if (t.named && turnedDown) {
+    const LineValueRow* row = t.rows.Find(FieldRule::RefusesNamed);
+    double v = 0;
+    return row && TryValDouble(value, v) && v >= static_cast<double>(row->lo) &&
+           v <= static_cast<double>(row->hi);
+  }
+  // An object number that names nothing ends the run, is refused or asks which object is
+  // meant; one that names an object runs on it, logging its number, or the command turns
+  // it down with its own message (it may not fit the command).
+  if (t.rows.objectKind) {
+    const bool ownMessage = outcome.rfind("not run: ", 0) == 0;
+    if (t.named) {
+      if (const LineValueRow* row = t.rows.Find(FieldRule::ReadAs))
+        if (logged && OneOf(row->logged, loggedValue)) return true;
+      return ownMessage || (logged && SameNumber(loggedValue, value));
+    }
+    return turnedDown || logged || ownMessage;
+  }
   // Past 32 bits, or a real, in an integer field: not an integer of that field.
   if (refused && t.integerField && (value == "2147483648" || value == "1.5")) return true;
   // The closing size is not read: the line logs the size of what the command made.
@@ -1289,6 +1332,7 @@ bool Acceptable(const FieldTrial& t, const std::string& outcome) {
   for (int i = 0; i < t.rows.count; ++i) {
     const LineValueRow& row = *t.rows.rows[i];
     switch (row.rule) {
+      // A refused name (one that exists was turned away above).
       case FieldRule::Names: return true;
       case FieldRule::Choice:
         if (row.logged.empty() ? outside(row.lo, row.hi) : !OneOf(row.logged, value)) return true;
@@ -1299,7 +1343,7 @@ bool Acceptable(const FieldTrial& t, const std::string& outcome) {
       case FieldRule::PastSize:
         if (outside(row.lo, t.n + row.hi)) return true;
         break;
-      case FieldRule::DecidesTheRest: return true;
+      case FieldRule::DecidesTheRest: return true;  // as a name
       case FieldRule::Unbounded:
         if (v > static_cast<double>(row.hi)) return true;
         break;
@@ -1309,8 +1353,41 @@ bool Acceptable(const FieldTrial& t, const std::string& outcome) {
       case FieldRule::Step:
         if (v <= 0) return true;
         break;
+      case FieldRule::NoMeaning:
+        if (!outside(row.lo, row.hi)) return true;
+        break;
       default: break;
     }
+  }
+  return false;
+}
+
+// Whether the value names a vertex, class or object that exists when the line runs: an
+// object of the field's kind among `objects`; one of the numbers a Names row gives, by
+// default the vertices 1..n; one of the values a DecidesTheRest row reads as the line's own
+// value (recordedAs) does.
+bool NamesWhatExists(const FieldRows& rows, const std::map<char, std::set<int32_t>>& objects,
+                     int64_t n, const std::string& value, const std::string& recordedAs) {
+  double v = 0;
+  if (!TryValDouble(value, v) || v != static_cast<double>(static_cast<int64_t>(v))) return false;
+  const auto within = [v](int64_t lo, int64_t hi) {
+    return v >= static_cast<double>(lo) && v <= static_cast<double>(hi);
+  };
+  if (rows.objectKind) {
+    const auto kind = objects.find(rows.objectKind);
+    return kind != objects.end() && within(INT32_MIN, INT32_MAX) &&
+           kind->second.count(static_cast<int32_t>(v)) > 0;
+  }
+  if (const LineValueRow* row = rows.Find(FieldRule::Names)) {
+    if (!row->logged.empty()) return OneOf(row->logged, value);
+    if (row->lo == 0 && row->hi == 0) return within(1, n);
+    return within(row->lo, row->hi == kSize ? n : row->hi);
+  }
+  // The values that read the rest as the line's own one does, when it is one of them.
+  if (const LineValueRow* row = rows.Find(FieldRule::DecidesTheRest)) {
+    double own = 0;
+    return TryValDouble(recordedAs, own) && own >= static_cast<double>(row->lo) &&
+           own <= static_cast<double>(row->hi) && within(row->lo, row->hi);
   }
   return false;
 }
@@ -1329,15 +1406,16 @@ constexpr SameBranchPast kSameBranchPast[] = {
     {'P', "TSP", 4, 12},
 };
 
-// The values a field is given: those no dialog gives, and for an integer field the sizes
-// past n (the size of the objects the line works on: its closing count, or the current
-// network's) and 3, a value no Boolean or option item offers; each once, and none that the
-// line already holds. A closing size that is not read gets only the first; an object number
+// The values a field is given: those no dialog gives, 0, the lowest value of most dialogs,
+// and for an integer field the sizes past n (the size of the objects the line works on: its
+// closing count, or the current network's) and 3, a value no Boolean or option item offers
+// and a vertex of most networks; each once, and none that the line already holds. A closing size that is not read gets only the first; an object number
 // gets 3 but no size past n, which names nothing, as 257 does.
 std::vector<std::string> TriedValues(const CommandRecord* r, size_t index, bool integerField,
                                      bool unreadSize, bool object, int64_t n,
                                      std::string_view recordedAs) {
-  std::vector<std::string> values = {"nan", "inf", "1e400", "2147483648", "-1", "257", "1.5"};
+  std::vector<std::string> values = {"nan", "inf", "1e400", "2147483648", "-1", "0", "257", "1.5"};
+  if (SameNumber(std::string(recordedAs), "0")) std::erase(values, "0");
   if (integerField && !unreadSize) {
     std::vector<int64_t> more = {3};
     if (!object) more.push_back(1000);
@@ -1391,6 +1469,9 @@ void LineValuesTest::WalkNumbers(const CommandRecord* r, const std::vector<std::
       if (outcome.rfind("logged ", 0) == 0) sizeMade = outcome.substr(7);
     }
   }
+  // The objects that exist when the line runs, found once the walk meets an object field.
+  std::map<char, std::set<int32_t>> objects;
+  bool objectsFound = false;
   for (size_t index = 0; index < numbers.size(); ++index) {
     const auto [from, to] = numbers[index];
     const std::string recordedAs = recorded.substr(from, to - from);
@@ -1399,14 +1480,18 @@ void LineValuesTest::WalkNumbers(const CommandRecord* r, const std::vector<std::
     const FieldRows rows =
         RowsOfField(r->letter, keyword, r->keyword, static_cast<int>(index));
     const bool unreadSize = closing && !rows.Has(FieldRule::ClosingRead);
+    if (rows.objectKind && !objectsFound) {
+      objects = ObjectsBefore(log, at);
+      objectsFound = true;
+    }
     for (const std::string& value :
          TriedValues(r, index, integerField, unreadSize, rows.Has(FieldRule::Object), n,
                      recordedAs)) {
       if (FaultsBeingMended(r->letter, keyword, static_cast<int>(index), value)) continue;
       const std::string line = recorded.substr(0, from) + value + recorded.substr(to);
       const std::string outcome = Outcome(r, log, at, line, index);
-      const FieldTrial trial = {rows,   value, integerField, closing,
-                                closing ? sizeMade : recordedAs, mended, n};
+      const FieldTrial trial = {rows,   value, integerField, closing, closing ? sizeMade : recordedAs,
+                                mended, n,     NamesWhatExists(rows, objects, n, value, recordedAs)};
       if (Acceptable(trial, outcome)) continue;
       ADD_FAILURE() << "not as its row reads it: " << r->letter << " " << keyword << " field "
                     << index << " value " << value << " -> " << outcome << "\n  " << line;

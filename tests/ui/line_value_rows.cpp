@@ -20,18 +20,22 @@ struct Fault {
   int field;
   std::string_view value;
 };
-// None at present: an entry is {letter, keyword, field, value}, and the array's size the
-// number of entries.
-constexpr std::array<Fault, 0> kFaultsBeingMended = {};
+constexpr std::array<Fault, 2> kFaultsBeingMended = {{
+    // The direction "[d]" of the refinement and of the p-cliques is read as 1 strong or 2
+    // weak: a line with 0 (input) is refused, though "d is stored into `LineDirection`".
+    {'C', "REFINE", 2, "0"},
+    {'C', "PCLIQUES", 1, "0"},
+}};
 
 constexpr LineValueRow kObjectRow = {'?', "", -1, FieldRule::Object};
 
-bool PlaceholderIsObject(std::string_view numbers, int field) {
+// The kind of the object that the row writes in the field; 0 when it writes none there.
+char PlaceholderKind(std::string_view numbers, int field) {
   std::istringstream words{std::string(numbers)};
   std::string word;
   for (int i = 0; i <= field; ++i)
-    if (!(words >> word)) return false;
-  return word != "i";
+    if (!(words >> word)) return 0;
+  return word == "i" ? 0 : word[0];
 }
 
 }  // namespace
@@ -53,15 +57,17 @@ FieldRows RowsOfField(char letter, std::string_view lineKeyword, std::string_vie
       if (row.letter != letter || (row.keyword != lineKeyword && row.keyword != recordKeyword))
         continue;
       if (row.field != field && row.field != -1) continue;
-      if (found.count < 4) found.rows[found.count++] = &row;
+      if (found.count < 6) found.rows[found.count++] = &row;
     }
   for (const auto group : {NetworkLineObjects(), PartitionLineObjects(), VectorLineObjects(),
                            OtherLineObjects(), DrawingLineObjects()})
     for (const LineObjects& objects : group)
       if (objects.letter == letter &&
           (objects.keyword == lineKeyword || objects.keyword == recordKeyword) &&
-          PlaceholderIsObject(objects.numbers, field) && found.count < 4)
+          PlaceholderKind(objects.numbers, field) != 0 && found.count < 6) {
         found.rows[found.count++] = &kObjectRow;
+        found.objectKind = PlaceholderKind(objects.numbers, field);
+      }
   return found;
 }
 

@@ -21,7 +21,10 @@ enum class FieldRule {
   // object is meant; one that names an object runs on it and logs that object's number.
   Object,
   // A vertex, class or cluster number, or a relation number: one that names nothing is
-  // refused; one that names something runs and is logged as given.
+  // refused; one that names something runs and is logged as given. The numbers that name
+  // something are the vertices 1..n of the objects the line works on, unless the row gives
+  // its own lo..hi (hi kSize: up to n), as where 0 means something, or lists them in
+  // `logged`, as where the field counts other things than vertices.
   Names,
   // A choice to which the row gives meaning only for the values lo..hi, or only for those
   // listed in `logged` when it lists any: others are refused.
@@ -34,7 +37,8 @@ enum class FieldRule {
   // line works on (its closing count, or the current network's size): refused there.
   PastSize,
   // A number that decides how the numbers after it are read (a method followed by its
-  // coefficients, or by none): another one reads them otherwise, and may be refused for them.
+  // coefficients, or by none): the values lo..hi read them as the line's own value does, and
+  // run; another one reads them otherwise, and may be refused for them.
   DecidesTheRest,
   // A count that would make the run allocate or loop without bound past hi: refused there.
   Unbounded,
@@ -57,7 +61,16 @@ enum class FieldRule {
   // The closing count of the line is read (by default it is not, and the line logs the size
   // of what the command made): it takes the rules of any other field.
   ClosingRead,
+  // Values that mean nothing to the routine, lo..hi (a dimension of 0, a minimum of 0 lines):
+  // refused.
+  NoMeaning,
+  // A number that names something that exists, which the line still refuses (or, for an
+  // object, ends the run on) for a reason its row gives: the values lo..hi.
+  RefusesNamed,
 };
+
+// The upper end of a Names row that runs up to n, the size of the objects the line works on.
+inline constexpr int64_t kSize = INT64_MIN;
 
 // The upper end of a Range with none.
 inline constexpr int64_t kNoEnd = INT64_MAX;
@@ -67,15 +80,18 @@ struct LineValueRow {
   std::string_view keyword;  // the logged keyword, or the keyword of its command record
   int field;                 // the number's place among the line's numbers; -1 for each
   FieldRule rule;
-  int64_t lo = 0, hi = 0;         // Choice, Range, PastSize: the ends; Unbounded: hi
-  std::string_view logged = "";   // ReadAs: what the given value may be logged as; Choice:
-                                  // the values with a meaning, when not lo..hi
+  int64_t lo = 0, hi = 0;         // Choice, Range, PastSize, Names, DecidesTheRest,
+                                  // NoMeaning, RefusesNamed: the ends; Unbounded: hi
+  std::string_view logged = "";   // ReadAs: what the given value may be logged as; Choice,
+                                  // Names: the values with a meaning, when not lo..hi
   std::string_view message = "";  // RoutineRefuses: the routine's own message
 };
 
 // The object numbers of a line, as its row writes its numbers from the first on: the
 // placeholders of objects (N, N2, C, C2, C3, P, S, H, V, V2) and "i" for any other number
-// that stands before the last object. Each of them takes the rule Object.
+// that stands before the last object. Each of them takes the rule Object: one that names an
+// object that exists when the line runs must run on it (or be turned down by the command's
+// own message), and log its number.
 struct LineObjects {
   char letter;
   std::string_view keyword;
@@ -94,10 +110,11 @@ std::span<const LineObjects> OtherLineObjects();
 std::span<const LineObjects> DrawingLineObjects();
 
 // The rows of a field of a line: those of the line's own keyword or of its record's keyword,
-// for this field or for each. `count` is set to how many were found (at most 4 are kept).
+// for this field or for each. `count` is set to how many were found (at most 6 are kept).
 struct FieldRows {
-  const LineValueRow* rows[4] = {};
+  const LineValueRow* rows[6] = {};
   int count = 0;
+  char objectKind = 0;  // the kind letter of an object field (N, C, P, S, H, V); 0 for none
   bool Has(FieldRule rule) const;
   const LineValueRow* Find(FieldRule rule) const;
 };

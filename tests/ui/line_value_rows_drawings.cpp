@@ -127,8 +127,10 @@ constexpr LineValueRow kRows[] = {
     // written with.
     {'E', "JPEG", 5, ReadAs, 0, 0, "*"},
     {'E', "JPEG", 6, ReadAs, 0, 0, "0 1"},
-    // Pivot MDS in 3D "with k < 4: `ShowWarning` ... and stop".
+    // Pivot MDS in 3D "with k < 4: `ShowWarning` ... and stop", in 2D "with k < 3" (with 0 the
+    // pivots are the current cluster's vertices, which may be too few or none).
     {'E', "MDS3D", 0, RoutineRefuses, 0, 0, "", "You should provide at least 4 pivots"},
+    {'E', "MDS2D", 0, RoutineRefuses, 0, 0, "", "You should provide at least 3 pivots"},
     // Pivot MDS "with random pivots": "count > 0: random pivots, count of them ...; count = 0:
     // the pivots are the vertices of `CurrentCluster`"; below 0 no count.
     {'E', "MDS2D", 0, NegativeSize},

@@ -105,6 +105,13 @@ constexpr LineValueRow kRows[] = {
     {'N', "EXTRNDS", 4, NegativeSize},
     {'N', "EXTRND", 4, ClosingRead},
     {'N', "EXTRND", 4, NegativeSize},
+    // A network of no vertices: their dialogs ask "Enter number of vertices" ("Create Empty
+    // Network", "Create Complete Network") and the random ones "Number of Vertices", at least 1.
+    {'N', "EMPTYNET", 0, NoMeaning, 0, 0},
+    {'N', "COMPLETEDIRNET", 0, NoMeaning, 0, 0},
+    {'N', "COMPLETEUNDIRNET", 0, NoMeaning, 0, 0},
+    {'N', "RNDNF", 2, NoMeaning, 0, 0},
+    {'N', "SMALLWORLD", 0, NoMeaning, 0, 0},
     // Booleans that the rows pass to their routines, which log them as 0 or 1 (or 1 or 2):
     // any other number runs as the Boolean's other value and is logged as the routine writes
     // it. "i is 0" (CANONREL), "j is 1" (SHR, SHRID), "new network (Boolean)" (DISSIMLINE,
@@ -157,9 +164,15 @@ constexpr LineValueRow kRows[] = {
     {'N', "SHPA1N", 3, Range, 0, kNoEnd},
     {'N', "SHPALC", 3, Range, 0, kNoEnd},
     {'N', "SHPALN", 3, Range, 0, kNoEnd},
+    // "its length field is the final maxLength, so an all-shortest-paths run logs the shortest
+    // distance".
+    {'N', "SHPA1C", 3, ReadAs, 0, 0, "*"},
+    {'N', "SHPA1N", 3, ReadAs, 0, 0, "*"},
+    {'N', "SHPALC", 3, ReadAs, 0, 0, "*"},
+    {'N', "SHPALN", 3, ReadAs, 0, 0, "*"},
     // The coordinates of a shrunk network "N N2 C i": i is the cluster left unshrunk, and
     // another one does not match the shrunk network ("Partition/Hierarchy does not match!").
-    {'N', "SHRCOORC", 3, Names},
+    {'N', "SHRCOORC", 3, Names, 0, 0, "1"},
     // The cluster lists "in the list syntax of `ParseClusterList`", where "An item "a-b" is
     // [a, b]": "-1" is no item of that syntax.
     {'N', "EXT", 2, Range, 0, kNoEnd},
@@ -190,10 +203,12 @@ constexpr LineValueRow kRows[] = {
     {'N', "ERDREN", 0, Range, 5, kNoEnd},
     {'N', "ERDREN", 1, Range, 0, 38},
     {'N', "ERDREN", 2, Choice, 1, 7},
+    {'N', "ERDREN", 1, NoMeaning, 0, 0},
     // Small worlds "[i, j, x]": i vertices; the replacement probability x is drawn with
     // ln(1 − x), a number only within (0, 1).
     {'N', "SMALLWORLD", 0, NegativeSize},
     {'N', "SMALLWORLD", 2, Range, 0, 1},
+    {'N', "SMALLWORLD", 2, NoMeaning, 0, 0},
     // Scale-free networks: "kind 1 directed / 2 undirected / 3 acyclic", "adding mode 1 free /
     // 2"; the bounds of vertices and lines bound nothing below 0, and the initial graph's
     // vertices (5 in the line) lie within the vertex bound (200 in the line); the average
@@ -205,6 +220,8 @@ constexpr LineValueRow kRows[] = {
     {'N', "SCALEF", 4, Range, 1, 200},
     {'N', "SCALEF", 5, Range, 0, kNoEnd},
     {'N', "SCALEF", 6, Range, 0, kNoEnd},
+    // The average degree "d real with d >= 0.00001".
+    {'N', "SCALEF", 5, NoMeaning, 0, 0},
     // Extended random networks "[i,j,x,y] (n)": "The caller guarantees 1 ≤ m ≤ n0 ≤ n,
     // 0 ≤ pAdd ≤ 1 and 0 ≤ pRew ≤ 1 − pAdd" (n0 = i, 4 and 3 in the lines; m = j), and "Main
     // loop, while nv < n" never ends when no step adds a vertex.
@@ -231,6 +248,8 @@ constexpr LineValueRow kRows[] = {
     {'N', "CROSSINTERSECT", 2, Choice, 1, 8},
     // The new relation number: the routines allocate "a counter per number 0..largest".
     {'N', "CHRELNUMLAB", 2, NegativeSize},
+    // "The new number must be an integer 1..`MaxRelationNumber`": 0 is no relation.
+    {'N', "CHRELNUMLAB", 2, NoMeaning, 0, 0},
     // The rings' kinds: `Count3Rings`(kind 1..5; ...), `Count4Rings`(kind 1..7; ...).
     {'N', "RINGS3", 1, Choice, 1, 5},
     {'N', "RINGS4", 1, Choice, 1, 7},
@@ -238,6 +257,11 @@ constexpr LineValueRow kRows[] = {
     // vertices.
     {'N', "SHR", 3, NegativeSize},
     {'N', "SHRID", 2, NegativeSize},
+    // Its m: "m >= 1 is the minimum number of lines; a negative m is -t, for type of
+    // connection t": 0 is neither.
+    {'N', "SHR", 2, NoMeaning, 0, 0},
+    {'N', "SHRID", 1, NoMeaning, 0, 0},
+    {'N', "SHRH", 2, NoMeaning, 0, 0},
     // The dissimilarities' measures: "measure 1 to 6" of the clusters and of the network,
     // "measure 7 Euclidean, 8 Manhattan, 9 Canberra, 10 (1-Cosine)/2" of the vectors.
     {'N', "DISS", 2, Choice, 1, 6},

@@ -19,6 +19,11 @@ constexpr LineValueRow kRows[] = {
     // "the number of vertices n is the token": the size of the complete cluster.
     {'S', "COMCLS", 0, ClosingRead},
     {'S', "COMCLS", 0, NegativeSize},
+    // A cluster of no vertices: the dimension its dialog asks ("Create Complete Cluster",
+    // "Dimension of Cluster") is at least 1, and "the caller guarantees 0 < k ≤ n" of the
+    // random one, whose m is read as for COMCLS.
+    {'S', "COMCLS", 0, NoMeaning, 0, 0},
+    {'S', "RANDOMCLS", 0, NoMeaning, 0, 0},
     // A random cluster "m; count": "the caller guarantees 0 < k ≤ n" of `RandomCluster`, m
     // (6 in the line) the largest vertex; the count is the number in parentheses.
     {'S', "RANDOMCLS", 0, NegativeSize},
@@ -37,8 +42,8 @@ constexpr LineValueRow kRows[] = {
     // The clustering methods "1 General, 2 Minimum, 3 Maximum, 4 Average, 5 Ward, 6 Ward^2":
     // "the method number 1 (General) is followed by the coefficients ..., every other method
     // by none", so that another method reads a coefficient as the option (and one past 6 is
-    // no method).
-    {'H', "HIERCL", 1, DecidesTheRest},
+    // no method): the methods 2 to 6 read the same rest.
+    {'H', "HIERCL", 1, DecidesTheRest, 2, 6},
 };
 
 // The numbers of each line, from the first, that its row writes as objects.

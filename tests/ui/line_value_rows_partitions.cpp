@@ -58,6 +58,22 @@ constexpr LineValueRow kRows[] = {
     {'P', "RNDP", 0, NegativeSize},
     {'P', "RNDP2M", 1, ClosingRead},
     {'P', "RNDP2M", 1, NegativeSize},
+    // A partition or permutation of no vertices: the dimension their dialogs ask (prompt
+    // "Dimension of Partition", "Dimension of Permutation", "Input dimension of Partition")
+    // is at least 1, and is refused in the dialogs' words.
+    {'C', "CONSTANTC", 1, NoMeaning, 0, 0},
+    {'C', "IDPART", 0, NoMeaning, 0, 0},
+    {'C', "DEFAULTVERTPART", 1, NoMeaning, 0, 0},
+    {'C', "EXPANDID2PART", 1, NoMeaning, 0, 0},
+    {'C', "RANDOMC", 1, NoMeaning, 0, 0},
+    {'C', "MPAR", 1, NoMeaning, 0, 0},
+    {'P', "IDPERM", 1, NoMeaning, 0, 0},
+    {'P', "RNDP", 0, NoMeaning, 0, 0},
+    {'P', "RNDP2M", 1, NoMeaning, 0, 0},
+    // The two modes of a random partition: its clusters are asked "between 1 and " the rows
+    // and the columns, so that neither mode is empty.
+    {'C', "RANDOMC2M", 0, NoMeaning, 0, 0},
+    {'C', "RANDOMC2M", 1, NoMeaning, 0, 0},
     // "i = dimension": the size of the new partition.
     {'C', "RANDOMC", 1, ClosingRead},
     {'C', "RANDOMC", 1, NegativeSize},
@@ -122,9 +138,13 @@ constexpr LineValueRow kRows[] = {
     // A blockmodel run as it ran: "the model is the one in the blockmodeling window", whose
     // cells are written for the recorded numbers of clusters: other numbers name blocks it
     // does not hold. Its seed is an unsigned 32-bit number.
-    {'C', "BLOCKMODEL1M", 3, Names},
-    {'C', "BLOCKMODEL2M", 3, Names},
-    {'C', "BLOCKMODEL2M", 4, Names},
+    // The lines' model was made for 2 clusters (of rows and of columns); no cluster at all
+    // makes a partition the network cannot take, which the routine says.
+    {'C', "BLOCKMODEL1M", 3, Names, 0, 0, "2"},
+    {'C', "BLOCKMODEL2M", 3, Names, 0, 0, "2"},
+    {'C', "BLOCKMODEL2M", 4, Names, 0, 0, "2"},
+    {'C', "BLOCKMODEL1M", 3, RoutineRefuses, 0, 0, "", "Network and Partition of equal size needed!"},
+    {'C', "BLOCKMODEL2M", 3, RoutineRefuses, 0, 0, "", "Network and Partition of equal size needed!"},
     {'C', "BLOCKMODEL1M", 6, Range, 0, 4294967295},
     {'C', "BLOCKMODEL2M", 6, Range, 0, 4294967295},
     // Seriations: "the maximum number of repetitions", which the command takes from 1 on

@@ -35,6 +35,9 @@ constexpr LineValueRow kRows[] = {
     // The size of a new vector: "dim (letters N, C, V)"; a negative one makes nothing.
     {'V', "CONSTANTVEC", 1, ClosingRead},
     {'V', "CONSTANTVEC", 1, NegativeSize},
+    // The dimension its dialog asks (caption "Create Constant Vector", prompt "Dimension of
+    // Vector") is at least 1: a vector of none is refused in the dialog's words.
+    {'V', "CONSTANTVEC", 1, NoMeaning, 0, 0},
     // A direction: "an integer stored into `LineDirection`" ("0 input, 1 output, 2 all").
     {'V', "DEGV", 1, Choice, 0, 2},
     {'V', "DEGCOL", 3, Choice, 0, 2},
@@ -52,8 +55,8 @@ constexpr LineValueRow kRows[] = {
     {'V', "POWER1VEC", 1, RoutineRefuses, 0, 0, "", "Number in vector or exponent too large!"},
     // Writing vectors: "rows = 0 writes the current vector; rows > 0 writes every vector whose
     // number is in the current cluster, all of dimension rows": a count no vector of the
-    // cluster has names none of them.
-    {'V', "WV", 0, Names},
+    // cluster has names none of them; the line's vectors have 6 values.
+    {'V', "WV", 0, Names, 0, 0, "0 6"},
     // The list "taken as in" the network's extraction, where "An item "a-b" is [a, b]".
     {'V', "EXTV", 2, Range, 0, kNoEnd},
     // The table of partitions and vectors: selection "0 the current object; 1 ...; −1 ...",
