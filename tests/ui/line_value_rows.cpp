@@ -20,12 +20,9 @@ struct Fault {
   int field;
   std::string_view value;
 };
-constexpr std::array<Fault, 2> kFaultsBeingMended = {{
-    // The direction "[d]" of the refinement and of the p-cliques is read as 1 strong or 2
-    // weak: a line with 0 (input) is refused, though "d is stored into `LineDirection`".
-    {'C', "REFINE", 2, "0"},
-    {'C', "PCLIQUES", 1, "0"},
-}};
+// None at present: an entry is {letter, keyword, field, value}, and the array's size the
+// number of entries.
+constexpr std::array<Fault, 0> kFaultsBeingMended = {};
 
 constexpr LineValueRow kObjectRow = {'?', "", -1, FieldRule::Object};
 

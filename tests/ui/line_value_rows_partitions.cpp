@@ -85,11 +85,14 @@ constexpr LineValueRow kRows[] = {
     {'C', "VALCORET", 2, Choice, 0, 2},
     {'C', "DEGC", 1, Choice, 0, 2},
     {'C', "NEIG", 3, Choice, 0, 2},
-    {'C', "REFINE", 2, Choice, 0, 2},
-    {'C', "PCLIQUES", 1, Choice, 0, 2},
     {'C', "GREEDY", 2, Choice, 0, 2},
     {'C', "INFLUENCE", 2, Choice, 0, 2},
     {'C', "NEIS", 3, Choice, 0, 2},
+    // The refinement and the p-cliques read the direction they store into `LineDirection` as
+    // "strong components when `LineDirection` is 1, weak when 2", "direction (1 strong, 2
+    // weak)": 0 names neither.
+    {'C', "REFINE", 2, Choice, 1, 2},
+    {'C', "PCLIQUES", 1, Choice, 1, 2},
     // "otherwise the worker's result": a list that selects other vertices than the inserted
     // partition has is the worker's own message.
     {'C', "EXPPEXT", 3, RoutineRefuses, 0, 0, "",
