@@ -155,7 +155,7 @@ const RoundTripCase kCases[] = {
      [](T& t) { AppendNetworkToProjectFile(t.Path("out.omx"), false); }, "", "out.omx"},
     // ---- partitions: files, values, networks
     {"RDC", "c1.clu", [](T&) {}},
-    {"RDC", "", [](T& t) { ReadPartitionFile(t.Path("c1"), true).ok; }},
+    {"RDC", "", [](T& t) { (void)ReadPartitionFile(t.Path("c1"), true); }},
     {"WC", "c1.clu c2.clu", [](T& t) { CurrentPartition = C(1); WritePartitionFile(C(1), t.Path("out.clu"), true); }},
     {"DC", "c1.clu c2.clu",
      [](T&) { DisposePartition(PartitionList, CurrentPartition, "partition ", DisposeReport::Yes, GiveBack::No); }},
@@ -211,7 +211,7 @@ const RoundTripCase kCases[] = {
     {"EXPANDID2PART", "p3.per", [](T&) { ExpandVertexIDsToPartition(8); }},
     // ---- permutations
     {"RDP", "p1.per", [](T&) {}},
-    {"RDP", "", [](T& t) { ReadPartitionFile(t.Path("p1"), false).ok; }},
+    {"RDP", "", [](T& t) { (void)ReadPartitionFile(t.Path("p1"), false); }},
     {"WP", "p1.per", [](T& t) { WritePartitionFile(CurrentPermutation, t.Path("out.per"), false); }},
     {"DP", "p1.per p2.per",
      [](T&) { DisposePartition(PermutationList, CurrentPermutation, "permutation ", DisposeReport::Yes, GiveBack::No); }},
@@ -235,7 +235,7 @@ const RoundTripCase kCases[] = {
     {"HIEPERM", "h1.hie", [](T&) { PermutationFromHierarchy(); }},
     // ---- vectors
     {"RDV", "v1.vec", [](T&) {}},
-    {"RDV", "", [](T& t) { ReadVectorFile(t.Path("v2")).ok; }},
+    {"RDV", "", [](T& t) { (void)ReadVectorFile(t.Path("v2")); }},
     {"WV", "v1.vec", [](T& t) { WriteVectorFile(CurrentVector, t.Path("out.vec"), 0); }},
     {"DV", "v1.vec v2.vec", [](T&) { DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, GiveBack::No); }},
     {"DV1", "v1.vec v2.vec", [](T&) { DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, GiveBack::Yes); }},

@@ -156,7 +156,6 @@ TEST_F(PartitionFilesTest, TheNameAsGivenLabelsAndLogsTheRead) {
   for (const bool partition : {true, false}) {
     SCOPED_TRACE(partition);
     ui.Clear();
-    kazclu& head = partition ? PartitionList : PermutationList;
     kazclu& current = partition ? CurrentPartition : CurrentPermutation;
     ASSERT_TRUE(ReadPartitionFile(given, partition).ok);
     EXPECT_EQ(current->vsebina, "1. " + given + " (2)");
