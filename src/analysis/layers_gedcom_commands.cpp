@@ -21,7 +21,8 @@ namespace {
 
 constexpr int64_t kLargestFamily = MissingValue;
 
-// Reads a file line by line, the bytes as they are; lines end in LF, CRLF or CR.
+// Reads a file line by line, the bytes as they are; lines end in LF, CRLF or CR. A read
+// that fails (the buffer throws) ends the lines and is remembered.
 class RawLines {
  public:
   bool Open(const std::string& name) {
@@ -30,20 +31,28 @@ class RawLines {
   }
   bool Next(std::string& line) {
     line.clear();
-    std::streambuf* b = in_.rdbuf();
-    int c = b->sbumpc();
-    if (c == std::char_traits<char>::eof()) return false;
-    while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
-      line.push_back(static_cast<char>(c));
-      c = b->sbumpc();
+    if (failed_) return false;
+    try {
+      std::streambuf* b = in_.rdbuf();
+      int c = b->sbumpc();
+      if (c == std::char_traits<char>::eof()) return false;
+      while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
+        line.push_back(static_cast<char>(c));
+        c = b->sbumpc();
+      }
+      if (c == '\r' && b->sgetc() == '\n') b->sbumpc();
+      return true;
+    } catch (const std::ios_base::failure&) {
+      failed_ = true;
+      line.clear();
+      return false;
     }
-    if (c == '\r' && b->sgetc() == '\n') b->sbumpc();
-    return true;
   }
-  bool Failed() const { return in_.bad(); }
+  bool Failed() const { return failed_ || in_.bad(); }
 
  private:
   std::ifstream in_;
+  bool failed_ = false;
 };
 
 // The blank-separated tokens of a GEDCOM line that the copy looks at.
@@ -106,8 +115,13 @@ bool ExtractGedcomByPartition(const std::string& source, const std::string& targ
     return haveLine;
   };
   if (haveLine && !haveAhead && line == "0 TRLR") haveLine = false;
+  // A source that cannot be read, or is no GEDCOM file, leaves the chosen file as it was.
+  if (in.Failed()) {
+    out.discard();
+    return fail("Cannot open file " + source);
+  }
   if (!haveLine || !WithoutMark(line).starts_with("0 HEAD")) {
-    out.close();
+    out.discard();
     return fail("First line in GEDCOM file must be: 0 HEAD!");
   }
   auto progress = [&] {

@@ -802,7 +802,7 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   {
     TextFileWriter probe;
     if (!probe.open(path, WriteEncoding::Utf8) || !probe.close())
-      return WarnAndFail("Cannot open file " + path);
+      return WarnAndFail(WithKeptText("Cannot open file " + path, path));
   }
   // The seed of the run: drawn from the clock, or the recorded one in replay.
   if (a.seeded) {

@@ -504,7 +504,7 @@ bool SaveBlockmodelFile(bool twoMode, const std::string& chosen) {
     if (out.close()) return true;
   }
   CountFileNotWritten();
-  return WarnAndFail("File not written!");
+  return WarnAndFail(WithKeptText("File not written!", name));
 }
 
 bool BlockmodelSaveModel(bool twoMode) {

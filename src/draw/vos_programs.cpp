@@ -53,17 +53,18 @@ std::string CannotWrite(const std::string& folder) {
   return "Cannot write to directory: " + InFolder(folder, "");
 }
 
-// The VOS mapping program's exchange file could not be written: counted, and said; false.
-bool ExchangeNotWritten(const std::string& folder) {
+// The VOS mapping program's exchange file could not be written: counted, and said (with
+// the file that keeps its new text where there is one); false.
+bool ExchangeNotWritten(const VosPaths& p) {
   CountFileNotWritten();
-  ShowMessage(CannotWrite(folder));
+  ShowMessage(WithKeptText(CannotWrite(p.folder), p.exchange));
   return false;
 }
 
 // Steps 2-4 of the command: the folder can be written to, the program and its libraries
 // are there.
 bool CheckProgramFiles(const VosPaths& p) {
-  if (!CanWriteTestFile(p.exchange)) return ExchangeNotWritten(p.folder);
+  if (!CanWriteTestFile(p.exchange)) return ExchangeNotWritten(p);
   std::error_code ec;
   if (!fs::is_regular_file(p.program, ec)) {
     return WarnAndFail(p.program + "\ndoes not exist. Locate it first.");
@@ -208,9 +209,9 @@ bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool che
   const int32_t n = N->dimen;
   {
     TextFileWriter out;
-    if (!out.open(p.exchange, WriteEncoding::Utf8)) return ExchangeNotWritten(p.folder);
+    if (!out.open(p.exchange, WriteEncoding::Utf8)) return ExchangeNotWritten(p);
     out.write(VosExchangeText(*N, dimension, restarts, iterations));
-    if (!out.close()) return ExchangeNotWritten(p.folder);
+    if (!out.close()) return ExchangeNotWritten(p);
   }
   // The Report window stays hidden while the program shows its own.
   Report().windowTag = 1;
@@ -259,9 +260,9 @@ std::vector<std::string> VosviewerArguments(const std::string& folder, bool part
 
 bool ExportToVosviewer(const std::string& programPath) {
   const std::string folder = IsDirectoryWriteProtected(NetDir) ? WorkDir : NetDir;
-  if (!CanWriteTestFile(InFolder(folder, "vos.net"))) {
+  if (const std::string test = InFolder(folder, "vos.net"); !CanWriteTestFile(test)) {
     CountFileNotWritten();
-    return FailWithWarning(CannotWrite(folder));
+    return FailWithWarning(WithKeptText(CannotWrite(folder), test));
   }
   if (programPath.empty()) {
     ShowMessage("Locate VOSviewer first.");

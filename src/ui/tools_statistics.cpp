@@ -59,10 +59,10 @@ std::string SpssVertexLabel(int32_t n, int32_t i) {
 }
 
 // An outside-program file that could not be written: the file counted as not written, and
-// the words of its warning.
+// the words of its warning, with the file that keeps its new text where there is one.
 std::string CountedNotWritten(const std::string& name) {
   CountFileNotWritten();
-  return "Cannot write to file " + name;
+  return WithKeptText("Cannot write to file " + name, name);
 }
 
 // Writes one of the two outside-program files; false (with "Cannot write to file " + name)

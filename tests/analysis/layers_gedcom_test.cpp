@@ -83,7 +83,7 @@ TEST_F(GedcomExtractTest, Refusals) {
   WriteTemp("bad.ged", "HEAD\n0 @I1@ INDI\n");
   EXPECT_FALSE(ExtractGedcomByPartition(TempPath("bad.ged"), TempPath("out.ged"), "[1]"));
   EXPECT_EQ(ui.warnings.back(), "First line in GEDCOM file must be: 0 HEAD!");
-  EXPECT_EQ(ReadFile(TempPath("out.ged")), "");
+  EXPECT_FALSE(std::filesystem::exists(TempPath("out.ged")));
   EXPECT_FALSE(Report().commandRunning);
 
   WriteTemp("big.ged", "0 HEAD\n0 @I1@ INDI\n1 FAMS @F12345678901@\n0 TRLR\n");
@@ -97,6 +97,39 @@ TEST_F(GedcomExtractTest, Refusals) {
   EXPECT_EQ(ui.warnings.back(), "Cannot open file " + TempPath("none.ged"));
   EXPECT_FALSE(ExtractGedcomByPartition(TempPath("family.ged"), TempPath("no/dir/out.ged"), "[1]"));
   EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + TempPath("no/dir/out.ged"));
+}
+
+// A source that is no GEDCOM file, or whose read fails, leaves a file already there under
+// the chosen name byte for byte, with the warning, and nothing beside it.
+TEST_F(GedcomExtractTest, AFailedSourceLeavesTheChosenFileAsItWas) {
+  SessionLogFileName.clear();
+  Build(4);
+  Partition({1, 1, 1, 1});
+  WriteTemp("bad.ged", "HEAD\n0 @I1@ INDI\n");
+  std::filesystem::create_directory(TempPath("folder.ged"));
+  const struct {
+    const char* what;
+    std::string source;
+    std::string warning;
+  } cases[] = {
+      {"not a GEDCOM file", TempPath("bad.ged"), "First line in GEDCOM file must be: 0 HEAD!"},
+      {"a read that fails", TempPath("folder.ged"), "Cannot open file " + TempPath("folder.ged")},
+  };
+  const std::string old = "0 HEAD\n0 @I9@ INDI\n0 TRLR\n";
+  auto files = [&] {
+    namespace fs = std::filesystem;
+    return std::distance(fs::directory_iterator(TempPath("")), fs::directory_iterator());
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTemp("kept.ged", old);
+    const auto before = files();
+    EXPECT_FALSE(ExtractGedcomByPartition(c.source, TempPath("kept.ged"), "[1]"));
+    EXPECT_EQ(ui.warnings.back(), c.warning);
+    EXPECT_EQ(ReadFile(TempPath("kept.ged")), old);
+    EXPECT_EQ(files(), before);
+    EXPECT_FALSE(Report().commandRunning);
+  }
 }
 
 // The menu: a genealogy read as an Ore graph remembers its file; the target gets ".ged",

@@ -140,6 +140,40 @@ TEST_F(BatchProgramTest, AnUnknownExtensionWarnsReadsNothingAndEndsWithOne) {
             std::string::npos);
 }
 
+// Names with a line break on the command line (LF, CR, and one made to add a line of
+// its own to the log): each is refused with its warning and read nothing, the good file
+// among them is read, and the run ends with 1. The log holds whole lines and replays to
+// itself.
+TEST_F(BatchProgramTest, ANameWithALineBreakIsRefusedAndTheLogReplays) {
+  const std::vector<std::string> broken = {"a\nb.clu", "a\rb.clu",
+                                           "x\nC 1 CONSTANTC 4 (9)\n.clu"};
+  for (const std::string& name : broken) fs::copy_file(DataPath("classes.clu"), TempPath(name));
+  fs::copy_file(DataPath("classes.clu"), TempPath("good.clu"));
+  std::vector<std::string> arguments = broken;
+  arguments.insert(arguments.begin() + 1, "good.clu");
+  const RunResult r = Run(arguments);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  for (const std::string& name : broken)
+    EXPECT_NE(r.err.find(TempPath(name) + " not accepted.\nA file name may not hold a line break."),
+              std::string::npos)
+        << r.err;
+  const std::vector<std::string> logged = Body(Log());
+  EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                          [](const std::string& line) { return line.starts_with("C "); }),
+            1)
+      << Log();
+  EXPECT_NE(Log().find("C 1 RDC \"" + TempPath("good.clu") + "\" (7)\n"), std::string::npos)
+      << Log();
+  for (const std::string& line : logged) EXPECT_EQ(line.find("CONSTANTC"), std::string::npos);
+
+  const RunResult again = Run({"log1.log"});
+  ASSERT_TRUE(again.finished);
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(Body(ReadFile(NewestLog())), logged) << ReadFile(NewestLog());
+}
+
 TEST_F(BatchProgramTest, TheStartupLogRunsFirstAndExitEndsTheRun) {
   WriteTemp("omrex.log", "NETBEGIN 1\nCLUBEGIN 1\n\nC 1 RDC \"" + DataPath("classes.clu") + "\" (7)\n");
   WriteTemp("stop.mcr", "EXIT\n");

@@ -1,7 +1,9 @@
 // The count of files that a run was asked to write and could not, by which a batch run
 // ends with exit code 1: every kind of file, whatever the words of its warning, counts
-// once, and a warning that only quotes the words of another counts nothing.
+// once, and a warning that only quotes the words of another counts nothing. A writer whose
+// warning has words of its own names the file that keeps the new text, as the others do.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "model/files/hierarchy_files.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
+#include "model/text/textfile.h"
 #include "shell_fixture.h"
 #include "ui/tools_statistics.h"
 #include "ui/tools_tables.h"
@@ -165,6 +168,93 @@ TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays)
   EXPECT_TRUE(Play(net + "N 1 WN \"" + TempPath("n.net") + "\" 0 (6)\nSAVEREPORT \"" +
                    TempPath("r.rep") + "\"\n"));
   EXPECT_EQ(FilesNotWritten(), before);
+}
+
+// A file of two names is updated in place; when a write into it fails, it holds part of
+// the new text and the writer keeps the whole new text in a temporary. Each writer with a
+// warning of its own words shows those words as ever, and then the line that names the
+// temporary; the temporary holds what a clean write gives.
+TEST_F(FilesNotWrittenTest, AWarningOfItsOwnWordsNamesTheFileThatKeepsTheNewText) {
+  const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
+  Play(net);
+  const std::string folder = TempPath("out");
+  std::filesystem::create_directories(folder);
+  const std::string folders = WorkDir;
+  // The outside programs' files go to the networks' folder.
+  auto inFolder = [&](const std::function<void()>& act) {
+    WorkDir = NetDir = folder;
+    act();
+    WorkDir = NetDir = folders;
+  };
+  // The VOS mapping program with its libraries; it writes its exchange file beside itself.
+  const std::string vos = TempPath("vos");
+  std::filesystem::create_directories(vos);
+  for (const char* file :
+       {"vosmapexe.exe", "MtxVec.Lapack5d.dll", "libiomp5md.dll", "msvcr120.dll"})
+    WriteTemp("vos/" + std::string(file), "stand-in");
+  std::string& located = DrawWindowOptions().LocateVOSMAPEXE1Hint;
+  const std::string locatedBefore = located;
+  located = vos + "/vosmapexe.exe";
+  const struct {
+    const char* what;
+    std::string file;  // the file written, given two names
+    std::function<void()> act;
+    std::string words;  // of its warning or message
+  } cases[] = {
+      {"the source file of R", folder + "/OmrexSource.r",
+       [&] { inFolder([] { SendToR(CurrentNetwork, nullptr, ToolsSelection::Given, "/opt/R"); }); },
+       "Cannot write to file " + folder + "/OmrexSource.r"},
+      {"the script of R", folder + "/OmrexR.r",
+       [&] { inFolder([] { SendToR(CurrentNetwork, nullptr, ToolsSelection::Given, "/opt/R"); }); },
+       "Cannot write to file " + folder + "/OmrexR.r"},
+      {"the syntax file of SPSS", folder + "/OmrexSPSS.sps",
+       [&] {
+         inFolder([] {
+           SendToSpss(CurrentNetwork, nullptr, nullptr, "/opt/spss", ToolsSelection::Given);
+         });
+       },
+       "Cannot write to file " + folder + "/OmrexSPSS.sps"},
+      {"a blockmodel", folder + "/m.mdl", [&] { SaveBlockmodelFile(false, folder + "/m.mdl"); },
+       "File not written!"},
+      {"the exchange file of the VOS mapping program", vos + "/vosmap.vos",
+       [&] { Play(net + "E 1 VOS2D 1 1000\n"); }, "Cannot write to directory: " + vos + "/"},
+  };
+  const std::string kKept = "\nThe new text is kept in file ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(c.file);
+    c.act();
+    const std::string fresh = ReadFile(c.file);
+    ASSERT_FALSE(fresh.empty());
+
+    const std::string other = c.file + " other name";
+    std::filesystem::remove(other);
+    std::ofstream(c.file, std::ios::binary | std::ios::trunc) << "old text\n";
+    std::filesystem::create_hard_link(c.file, other);
+    ui.warnings.clear();
+    ui.messages.clear();
+    const int64_t before = FilesNotWritten();
+    SimulateWriteFault(1, WriteFault::Io);
+    c.act();
+    SimulateWriteFault(0, WriteFault::Io);
+    EXPECT_EQ(FilesNotWritten() - before, 1);
+    // The words, and the kept temporary named on a line of its own.
+    std::string shown;
+    for (const auto* list : {&ui.warnings, &ui.messages})
+      for (const std::string& text : *list)
+        if (text.starts_with(c.words)) shown = text;
+    const size_t at = shown.find(kKept);
+    EXPECT_EQ(at, c.words.size()) << Shown();
+    if (at != std::string::npos) {
+      const std::string kept = shown.substr(at + kKept.size());
+      EXPECT_EQ(ReadFile(kept), fresh);
+      EXPECT_NE(std::filesystem::path(kept).lexically_normal(),
+                std::filesystem::path(c.file).lexically_normal());
+      std::filesystem::remove(kept);
+    }
+    std::filesystem::remove(other);
+  }
+  located = locatedBefore;
 }
 
 }  // namespace

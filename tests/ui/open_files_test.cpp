@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "macro/macro_run.h"
+#include "model/session/dialogs.h"
 #include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/session/session.h"
+#include "model/session/sessionlog.h"
 #include "model/core/object_lists.h"
 #include "model/core/program_state.h"
 #include "model/session/selectors.h"
@@ -111,6 +116,78 @@ TEST_F(OpenFilesTest, RecentEntryKeepsItsFullNameAndShowsAmpersands) {
   ASSERT_TRUE(ProgClick(1));
   EXPECT_EQ(ListLength(PartitionList), 2);
   EXPECT_FALSE(ProgClick(5));
+}
+
+// The command lines of a log, after its header (which ends with the first empty line).
+std::vector<std::string> LogBody(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = text.find("\n\n");
+  at = at == std::string::npos ? text.size() : at + 2;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// A file name with a line break (LF, CR or both; one made to add a line of its own to the
+// log among them) would split its line of the session log. Named from outside (the command
+// line, a drop, a recent entry) it is refused before anything is read; chosen in a file
+// dialog, the command runs but its line stays out of the log, with a warning. Either way
+// the log holds whole lines only and replays to itself.
+TEST_F(OpenFilesTest, AFileNameWithALineBreakNeverSplitsALineOfTheLog) {
+  const std::string partition = "*Vertices 2\n1\n2\n";
+  const std::vector<std::string> names = {
+      WriteTemp("a\nb.clu", partition), WriteTemp("a\rb.clu", partition),
+      WriteTemp("a\r\nb.clu", partition), WriteTemp("x\nC 1 CONSTANTC 4 (9)\n.clu", partition)};
+  ASSERT_TRUE(WriteLogHeader(SessionLogFileName));
+  const std::string folder = NetDir;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ui.warnings.clear();
+    EXPECT_FALSE(OpenFileByExtension(name));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{name + " not accepted.\n" +
+                                                    "A file name may not hold a line break."});
+    EXPECT_EQ(PartitionList, nullptr);
+    EXPECT_EQ(NetDir, folder);
+  }
+  EXPECT_TRUE(LogBody(ReadFile(SessionLogFileName)).empty()) << ReadFile(SessionLogFileName);
+
+  // Read from a dialog of a macro's line: it runs, and the log keeps no part of its line.
+  ASSERT_TRUE(OpenFileByExtension(DataPath("classes.clu")));
+  const std::string macro = WriteTemp("ask.mcr", "C 1 RDC ? (2)\n");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ui.warnings.clear();
+    const int64_t notWritten = FilesNotWritten();
+    ui.Answer(name);
+    OpenFileByExtension(macro);
+    ASSERT_NE(CurrentPartition, nullptr);
+    EXPECT_EQ(CurrentPartition->dimen, 2);
+    ASSERT_EQ(ui.warnings.size(), 1u);
+    EXPECT_TRUE(ui.warnings[0].starts_with(
+        "Not written to the session log, since it holds a line break:\nC "))
+        << ui.warnings[0];
+    EXPECT_NE(ui.warnings[0].find(name), std::string::npos) << ui.warnings[0];
+    EXPECT_EQ(FilesNotWritten(), notWritten + 1);
+  }
+  const std::vector<std::string> logged = LogBody(ReadFile(SessionLogFileName));
+  ASSERT_FALSE(logged.empty());
+  for (const std::string& line : logged) {
+    EXPECT_EQ(line.find("b.clu"), std::string::npos) << line;
+    EXPECT_EQ(line.find("CONSTANTC"), std::string::npos) << line;
+  }
+
+  // The log replayed in a new session writes the same lines again.
+  const std::string again = WriteTemp("again.log", ReadFile(SessionLogFileName));
+  ResetSession();
+  SessionLogFileName = TempPath("replayed.log");
+  ASSERT_TRUE(WriteLogHeader(SessionLogFileName));
+  ui.warnings.clear();
+  EXPECT_TRUE(PlayMacroFile(again, false));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{});
+  EXPECT_EQ(LogBody(ReadFile(SessionLogFileName)), logged);
 }
 
 }  // namespace

@@ -97,27 +97,21 @@ const StateReset kFilesNotWrittenReset(ResetFilesNotWritten, ResetTier::Session)
 
 void ShowWarning(const std::string& text) { UI().ShowWarning(text); }
 
-namespace {
-
-// The warning for a file not written, with the file that holds its new text where the
-// writer kept one (an update in place that failed midway).
-std::string NotWrittenText(const std::string& fileName) {
-  std::string text = kNotWritten + fileName;
+// The file that holds the new text where the writer kept one (an update in place that
+// failed midway).
+std::string WithKeptText(const std::string& text, const std::string& fileName) {
   const std::string kept = TakeKeptText(fileName);
-  if (!kept.empty()) text += "\nThe new text is kept in file " + kept;
-  return text;
+  return kept.empty() ? text : text + "\nThe new text is kept in file " + kept;
 }
-
-}  // namespace
 
 bool WarnNotWritten(const std::string& fileName) {
   CountFileNotWritten();
-  return WarnAndFail(NotWrittenText(fileName));
+  return WarnAndFail(WithKeptText(kNotWritten + fileName, fileName));
 }
 
 bool FailNotWritten(const std::string& fileName) {
   CountFileNotWritten();
-  return FailWithWarning(NotWrittenText(fileName));
+  return FailWithWarning(WithKeptText(kNotWritten + fileName, fileName));
 }
 
 void CountFileNotWritten() { ++FilesNotWrittenCount(); }

@@ -34,12 +34,17 @@ bool AskYesNo(const std::string& text, bool shown);
 // to write to file " + fileName, and the file counted (FilesNotWritten); false, for the
 // caller to return. Where the writer kept the new text in a file of its own (TakeKeptText),
 // a second line says so: "The new text is kept in file " + its name. Every such warning
-// goes through here or, where its words are others, through CountFileNotWritten.
+// goes through here or, where its words are others, through CountFileNotWritten and
+// WithKeptText.
 bool WarnNotWritten(const std::string& fileName);
 // The same, ending as FailWithWarning does (the open report block closed).
 bool FailNotWritten(const std::string& fileName);
 // Counts a file not written whose warning has words of its own, which the caller shows.
 void CountFileNotWritten();
+// The words of such a warning, text, followed, where the writer of fileName kept the new
+// text in a file of its own (TakeKeptText), by the line that names it, as WarnNotWritten
+// shows it: so every failure that keeps a temporary names it, whatever its words.
+std::string WithKeptText(const std::string& text, const std::string& fileName);
 // The files counted since the session began, so that a batch run whose files were not all
 // written ends with a non-zero exit code, whatever its lines' results. ShowWarning counts
 // nothing, whatever its text; ResetSession sets the count back to 0.

@@ -203,10 +203,18 @@ int64_t SessionLogFailures() { return gLogFailures; }
 
 void SetSessionLogObserver(SessionLogObserver observer) { gSessionLogObserver = observer; }
 
+bool BreaksLogLine(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
+
 bool WriteSessionLog(const std::string& line) {
   if (gSessionLogObserver) gSessionLogObserver(line);
   UI().CommandDone();
   if (InRepeatMode() || SessionLogFileName.empty()) return true;
+  if (BreaksLogLine(line)) {
+    if (line.starts_with('%')) return false;
+    CountFileNotWritten();
+    ShowWarning("Not written to the session log, since it holds a line break:\n" + line);
+    return false;
+  }
   // Appended whole or not at all: a failed write cuts the log back to its earlier lines.
   TextFileWriter log;
   bool ok = log.open(SessionLogFileName, WriteEncoding::Utf8, TextFileWriter::Mode::Append);

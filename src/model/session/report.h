@@ -12,6 +12,7 @@
 #endif
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace omrex {
@@ -65,7 +66,14 @@ bool InRepeatMode();
 // "It is not possible to write to file " + name and gives false; the log then keeps its
 // earlier lines and no part of this one. The warning comes once: later lines keep trying
 // silently until one is written again.
+// A line that holds a line break (BreaksLogLine: a file name with one, from a file dialog
+// or the start folder) is not written, since it would replay as two lines, its second
+// a line of its own: a comment line is left out silently, a command line with the
+// warning "Not written to the session log, since it holds a line break:" and the line,
+// and the log counts as a file not written (FilesNotWritten); false.
 bool WriteSessionLog(const std::string& line);
+// True when text holds a line break (LF or CR), which no line of the session log can hold.
+bool BreaksLogLine(std::string_view text);
 // How many writes of the session log have failed since the program started: a run that
 // repeats lines compares it before and after a line to see that the log could not keep it.
 int64_t SessionLogFailures();
