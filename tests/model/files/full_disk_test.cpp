@@ -196,7 +196,9 @@ TEST_F(FullDiskTest, EveryWriterUpdatesEveryNameOfAFile) {
     ASSERT_GT(written.size(), 20u);
     WriteTemp(w.file, old);
     std::filesystem::create_hard_link(path, other);
-    if (root) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    if (root) {
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
     std::filesystem::permissions(path, std::filesystem::perms(0640));
     const std::set<std::string> files = FileNames();
 
@@ -430,12 +432,15 @@ TEST_F(FullDiskTest, AnUpdateInPlaceThatFailsKeepsTheNewTextWhole) {
       ASSERT_EQ(added.size(), 1u);
       const std::string& kept = added[0];
       EXPECT_EQ(ReadFile(kept), fresh);
-      if (!killed)
+      if (!killed) {
         EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
                                                         path + "\nThe new text is kept in file " +
                                                         kept});
+      }
       // Killed before its first write, the file is as it was.
-      if (killed && f.nth == 1) EXPECT_EQ(ReadFile(path), old);
+      if (killed && f.nth == 1) {
+        EXPECT_EQ(ReadFile(path), old);
+      }
       std::filesystem::remove(kept);
     }
 
