@@ -123,10 +123,12 @@ enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
 // file system that cannot set room aside), like a process killed midway, leaves the
 // file's bytes mixed and the synced temporary, which holds the new text whole: it is
 // kept, and the warning names it (TakeKeptText). The length of the updated file is
-// checked against the bytes copied once it is on the disk. What a rename cannot replace
-// is written directly: a device or a pipe. A symbolic link stays a link; the file it
-// names is replaced. In a folder where no new file may be made, an existing file that
-// may be written is written in place, as the only way left.
+// checked against the bytes copied once it is on the disk. In a folder where no new file
+// may be made, an existing file that may be written is updated in place the same way,
+// from a temporary in the system's temporary folder (TMPDIR, else /tmp), readable by its
+// owner only; where none can be made there either, the save fails before the file is
+// touched. What a rename cannot replace is written directly: a device or a pipe. A
+// symbolic link stays a link; the file it names is replaced.
 class TextFileWriter {
  public:
   enum class Mode {
@@ -178,6 +180,7 @@ class TextFileWriter {
   std::string target_;      // the file a temporary is renamed to (links resolved)
   std::string tempName_;    // the temporary being written; empty when written directly
   bool inPlace_ = false;    // the temporary is copied into the file, not renamed over it
+  bool direct_ = false;     // the file itself is written (a device, a pipe)
   int fd_ = -1;
   int64_t appendStart_ = -1;  // length of an appended regular file at the open
   bool failed_ = false;
@@ -226,8 +229,9 @@ std::string TakeKeptText(const std::string& fileName);
 // count too, after the room reserved for them; reserving counts what the file does not
 // hold yet.
 void SimulateFullDiskAfter(int64_t bytes);
-// Test hook: the nth write into a file updated in place (counted from 1 in each update)
-// fails with EIO or ENOSPC, or the process is killed (SIGKILL) in its place; nth 0 ends it.
+// Test hook: the nth write into a file updated in place or written directly (counted from
+// 1 in each update or file) fails with EIO or ENOSPC, or the process is killed (SIGKILL) in
+// its place; nth 0 ends it.
 enum class WriteFault { Io, NoSpace, Killed };
 void SimulateWriteFault(int nth, WriteFault fault);
 
