@@ -438,6 +438,8 @@ std::atomic<int64_t> reservedRoom{0};
 std::atomic<int> faultAt{0};
 std::atomic<WriteFault> faultKind{WriteFault::Io};
 std::atomic<int> targetWrites{0};
+// The simulated failure of every sync of a folder.
+std::atomic<bool> folderSyncFault{false};
 
 // Where a write goes: into new room (a temporary, an append), into the file updated in
 // place, over room taken for it beforehand, or into a file written directly (a device, a
@@ -530,14 +532,50 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
-// Makes the names in a file's folder last (a file just made there keeps its name after a
-// crash); a folder that cannot be synced is left as it is.
-void SyncFolderOf(const std::string& path) {
+// The folder of a file, opened to be synced; -1 (with errno) when it cannot be opened.
+int OpenFolderOf(const std::string& path) {
   const std::string folder = FolderOf(path);
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
+  return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Makes the names in an open folder last (a file just made or renamed there keeps its name
+// after a crash), and closes it; false (with errno) when the sync failed. A file system
+// that syncs no folder (EINVAL) keeps its names as it does, which is all there is.
+bool SyncFolder(int fd) {
+  int error = 0;
+  if (folderSyncFault.load()) {
+    error = EIO;
+  } else {
+    while (::fsync(fd) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EINVAL) error = errno;
+      break;
+    }
+  }
   ::close(fd);
+  errno = error;
+  return error == 0;
+}
+
+// Syncs the folder of a file; false when it cannot be opened or synced.
+bool SyncFolderOf(const std::string& path) {
+  const int fd = OpenFolderOf(path);
+  return fd >= 0 && SyncFolder(fd);
+}
+
+// Renames a finished temporary over the file of its folder and makes the new name last.
+// The folder is opened first, so that one that cannot be synced fails the save with the
+// old file in place. renamed says whether the temporary's name is gone.
+bool RenameOver(const std::string& temporary, const std::string& target, bool& renamed) {
+  renamed = false;
+  const int folder = OpenFolderOf(target);
+  if (folder < 0) return false;
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::close(folder);
+    return false;
+  }
+  renamed = true;
+  return SyncFolder(folder);
 }
 
 // Makes the temporary of a file in folder (the file's folder, or the system's temporary
@@ -576,6 +614,8 @@ void SimulateWriteFault(int nth, WriteFault fault) {
   faultKind = fault;
   faultAt = std::max(nth, 0);
 }
+
+void SimulateFolderSyncFault(bool fails) { folderSyncFault = fails; }
 
 std::string TakeKeptText(const std::string& fileName) {
   std::lock_guard lock(keptMutex);
@@ -650,8 +690,8 @@ TextFileWriter::Update TextFileWriter::copyIntoTarget() {
   // The temporary goes on the disk, under its name, before the file is touched: from here
   // on one of the two holds a whole text, whatever becomes of the process.
   struct stat written;
-  if (::fsync(fd_) != 0 || ::fstat(fd_, &written) != 0) return Update::Untouched;
-  SyncFolderOf(tempName_);
+  if (::fsync(fd_) != 0 || ::fstat(fd_, &written) != 0 || !SyncFolderOf(tempName_))
+    return Update::Untouched;
   const int out = OpenToWrite(target_, 0);
   if (out < 0) return Update::Untouched;
   // The room for the whole new text, the old file's holes too, is taken first: a full disk
@@ -776,13 +816,16 @@ bool TextFileWriter::close() {
   if (::close(fd_) != 0) failed_ = true;
   fd_ = -1;
   if (!tempName_.empty()) {
-    if (!failed_ && !inPlace_ && ::rename(tempName_.c_str(), target_.c_str()) != 0) failed_ = true;
+    bool renamed = false;
+    // A name that may not outlast a crash is no save: the rename is reported failed when
+    // the folder cannot be synced after it, though the file holds the new text whole.
+    if (!failed_ && !inPlace_ && !RenameOver(tempName_, target_, renamed)) failed_ = true;
     if (update == Update::Changed) {
       // The file holds part of the new text: the temporary, whole, is kept for the user.
       std::lock_guard lock(keptMutex);
       KeptTexts()[name_] = tempName_;
       if (target_ != name_) KeptTexts()[target_] = tempName_;
-    } else if (failed_ || inPlace_) {
+    } else if (!renamed && (failed_ || inPlace_)) {
       ::unlink(tempName_.c_str());
     }
     tempName_.clear();

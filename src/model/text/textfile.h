@@ -127,8 +127,12 @@ enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
 // may be made, an existing file that may be written is updated in place the same way,
 // from a temporary in the system's temporary folder (TMPDIR, else /tmp), readable by its
 // owner only; where none can be made there either, the save fails before the file is
-// touched. What a rename cannot replace is written directly: a device or a pipe. A
-// symbolic link stays a link; the file it names is replaced.
+// touched. The names in a folder are synced where they must outlast a crash: the
+// temporary's before the file is updated in place from it, the file's after a rename. A
+// folder that cannot be synced fails the save before the file changes; a sync that fails
+// after the rename fails it with the new text under the file's name, as that may not
+// outlast a crash. What a rename cannot replace is written directly: a device or a pipe.
+// A symbolic link stays a link; the file it names is replaced.
 class TextFileWriter {
  public:
   enum class Mode {
@@ -234,6 +238,9 @@ void SimulateFullDiskAfter(int64_t bytes);
 // its place; nth 0 ends it.
 enum class WriteFault { Io, NoSpace, Killed };
 void SimulateWriteFault(int nth, WriteFault fault);
+// Test hook: while on, every sync of a folder (which makes the names in it last) fails
+// with EIO.
+void SimulateFolderSyncFault(bool fails);
 
 // The two default-extension rules of file names typed without an extension. Characters
 // are counted from the end of the whole name, in code points.

@@ -2,10 +2,11 @@
 // file byte for byte and leaves no temporary file behind. A file of several names, which
 // is updated in place, keeps one whole text whatever fails: the old one under every name,
 // or the new one in the temporary the warning names; so does a file in a folder that takes
-// no new file, from a temporary in the system's temporary folder. The full disk and the
-// failures of writes are simulated in the output layer and, where a small tmpfs can be
-// mounted, the full disk is made real; a folder the writer may not write is real, for a
-// user other than root.
+// no new file, from a temporary in the system's temporary folder. A folder whose names
+// cannot be synced fails the save. The full disk and the failures of writes and folder
+// syncs are simulated in the output layer and, where a small tmpfs can be mounted, the full
+// disk is made real; a folder the writer may not write or read is real, for a user other
+// than root.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -684,6 +685,78 @@ TEST_F(FullDiskTest, AFileInAFolderThatTakesNoNewFileKeepsOneWholeText) {
       }
     }
     for (const std::string& name : added) fs::remove(name);
+  }
+  fs::permissions(folder, fs::perms(0755));
+}
+
+// A folder whose names cannot be made to last (its sync fails, or the user may write it but
+// not open it to sync it) fails a save into it with the plain warning, and the run counts
+// the file as not written; no temporary stays. A file of two names, updated in place from a
+// temporary that must be synced under its name first, keeps its old text under both; a
+// file of one name keeps it too where the folder cannot be opened, as that is known before
+// the rename, and holds the new text whole where the sync after the rename fails.
+TEST_F(FullDiskTest, AFolderThatCannotBeSyncedFailsTheSave) {
+  SessionLogFileName.clear();
+  kaz N = Make(300);
+  for (int32_t v = 2; v <= 300; ++v) AddArc(N, v, v / 2);
+  const std::string scratch = TempPath("fresh.net");
+  ASSERT_TRUE(SaveNetwork(N, scratch, NetworkSaveFormat::ArcsEdges, true));
+  const std::string fresh = ReadFile(scratch);
+  std::filesystem::remove(scratch);
+  const std::string old = "*Vertices 1\n1 \"old\"\n";
+
+  namespace fs = std::filesystem;
+  fs::permissions(dir_, fs::perms(0755));
+  const std::string folder = TempPath("folder"), tmp = TempPath("temporary");
+  const std::string path = folder + "/a.net", other = folder + "/b.net";
+  fs::create_directory(folder);
+  fs::create_directory(tmp);
+  fs::permissions(tmp, fs::perms(0777));
+  struct Case {
+    std::string what;
+    int names;
+    bool simulated;  // the sync fails; else the folder, of mode 333, cannot be opened
+    bool keepsOld;
+  };
+  const std::vector<Case> cases = {
+      {"two names, the sync fails", 2, true, true},
+      {"one name, the sync fails", 1, true, false},
+      {"two names, a folder that cannot be read", 2, false, true},
+      {"one name, a folder that cannot be read", 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(folder, fs::perms(0777));
+    if (c.names == 2) {
+      MakeTwoNames(path, other, old);
+    } else {
+      fs::remove(other);
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << old;
+    }
+    // The user's own file, which a rename may replace.
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    if (!c.simulated) fs::permissions(folder, fs::perms(0333));
+    const std::set<std::string> namesBefore = NamesIn(folder), tmpBefore = NamesIn(tmp);
+    const ChildRun run = AsAnotherUser(ui, tmp, [&] {
+      const int64_t before = FilesNotWritten();
+      SimulateFolderSyncFault(c.simulated);
+      SaveNetwork(N, path, NetworkSaveFormat::ArcsEdges, true);
+      SimulateFolderSyncFault(false);
+      return FilesNotWritten() == before ? 0 : 1;
+    });
+    if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.warnings,
+              std::vector<std::string>{"It is not possible to write to file " + path});
+    EXPECT_EQ(NamesIn(folder), namesBefore);
+    EXPECT_EQ(NamesIn(tmp), tmpBefore);
+    const std::string text = ReadFile(path);
+    EXPECT_TRUE(text == (c.keepsOld ? old : fresh)) << text.size() << " bytes";
+    if (c.names == 2) {
+      EXPECT_TRUE(ReadFile(other) == text);
+    }
   }
   fs::permissions(folder, fs::perms(0755));
 }
