@@ -438,10 +438,13 @@ std::atomic<int64_t> reservedRoom{0};
 std::atomic<int> faultAt{0};
 std::atomic<WriteFault> faultKind{WriteFault::Io};
 std::atomic<int> targetWrites{0};
+// The simulated failure of every sync of a folder.
+std::atomic<bool> folderSyncFault{false};
 
-// Where a write goes: into new room (a temporary, a file written directly, an append) or
-// into the file updated in place, over room taken for it beforehand.
-enum class Into { NewRoom, Target };
+// Where a write goes: into new room (a temporary, an append), into the file updated in
+// place, over room taken for it beforehand, or into a file written directly (a device, a
+// pipe, the file a dangling link names), which holds what it is given as it comes.
+enum class Into { NewRoom, Target, Direct };
 
 // Writes size bytes of data to fd, through a write interrupted or cut short; false (with
 // errno) on a failure. Every byte counts against the simulated full disk; a write in place
@@ -449,7 +452,7 @@ enum class Into { NewRoom, Target };
 bool WriteAll(int fd, const char* data, size_t size, Into into) {
   size_t done = 0;
   while (done < size) {
-    if (into == Into::Target && faultAt.load() > 0 && ++targetWrites == faultAt.load()) {
+    if (into != Into::NewRoom && faultAt.load() > 0 && ++targetWrites == faultAt.load()) {
       if (faultKind.load() == WriteFault::Killed) ::raise(SIGKILL);
       errno = faultKind.load() == WriteFault::NoSpace ? ENOSPC : EIO;
       return false;
@@ -529,14 +532,75 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
-// Makes the names in a file's folder last (a file just made there keeps its name after a
-// crash); a folder that cannot be synced is left as it is.
-void SyncFolderOf(const std::string& path) {
+// The folder of a file, opened to be synced; -1 (with errno) when it cannot be opened.
+int OpenFolderOf(const std::string& path) {
   const std::string folder = FolderOf(path);
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
+  return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Makes the names in an open folder last (a file just made or renamed there keeps its name
+// after a crash), and closes it; false (with errno) when the sync failed. A file system
+// that syncs no folder (EINVAL) keeps its names as it does, which is all there is.
+bool SyncFolder(int fd) {
+  int error = 0;
+  if (folderSyncFault.load()) {
+    error = EIO;
+  } else {
+    while (::fsync(fd) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EINVAL) error = errno;
+      break;
+    }
+  }
   ::close(fd);
+  errno = error;
+  return error == 0;
+}
+
+// Syncs the folder of a file; false when it cannot be opened or synced.
+bool SyncFolderOf(const std::string& path) {
+  const int fd = OpenFolderOf(path);
+  return fd >= 0 && SyncFolder(fd);
+}
+
+// Renames a finished temporary over the file of its folder and makes the new name last.
+// The folder is opened first, so that one that cannot be synced fails the save with the
+// old file in place. renamed says whether the temporary's name is gone.
+bool RenameOver(const std::string& temporary, const std::string& target, bool& renamed) {
+  renamed = false;
+  const int folder = OpenFolderOf(target);
+  if (folder < 0) return false;
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::close(folder);
+    return false;
+  }
+  renamed = true;
+  return SyncFolder(folder);
+}
+
+// Makes the temporary of a file in folder (the file's folder, or the system's temporary
+// folder; with its "/", or empty for the working folder): the file's name with ".tmp", the
+// process and a counter, or a short name when that would be too long a name. Readable too,
+// for a file updated in place, which is copied from it at the close. Its descriptor and,
+// in name, its name; -1 (with errno) when none can be made.
+int MakeTemporary(const std::string& folder, const std::string& file, mode_t mode,
+                  std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  const std::string base = file.substr(FolderOf(file).size());
+  const bool shortName = base.size() + 32 > NAME_MAX;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // Of a fixed width, so that every run builds names of the same length.
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "%08x-%u", static_cast<unsigned>(::getpid()), counter++);
+    name = shortName ? folder + ".omrex" + tag + ".tmp" : folder + base + ".tmp" + tag;
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  name.clear();
+  errno = error;
+  return -1;
 }
 
 }  // namespace
@@ -550,6 +614,8 @@ void SimulateWriteFault(int nth, WriteFault fault) {
   faultKind = fault;
   faultAt = std::max(nth, 0);
 }
+
+void SimulateFolderSyncFault(bool fails) { folderSyncFault = fails; }
 
 std::string TakeKeptText(const std::string& fileName) {
   std::lock_guard lock(keptMutex);
@@ -572,6 +638,8 @@ TextFileWriter::~TextFileWriter() {
 
 bool TextFileWriter::openDirect(const std::string& path) {
   fd_ = OpenToWrite(path, O_CREAT | O_TRUNC);
+  direct_ = fd_ >= 0;
+  targetWrites = 0;
   return fd_ >= 0;
 }
 
@@ -588,28 +656,22 @@ bool TextFileWriter::openReplace(const std::string& name) {
   // A device or a pipe cannot be replaced by a rename (and holds nothing to lose).
   if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return openDirect(target_);
 
-  // The temporary: the file's name with ".tmp", the process and a counter, or a short name
-  // in the same folder when that would be too long a name.
-  static std::atomic<unsigned> counter{0};
-  const std::string folder = FolderOf(target_);
-  const bool shortName = target_.size() - folder.size() + 32 > NAME_MAX;
-  int error = 0;
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    // Of a fixed width, so that every run builds names of the same length.
-    char tag[32];
-    std::snprintf(tag, sizeof tag, "%08x-%u", static_cast<unsigned>(::getpid()), counter++);
-    tempName_ = shortName ? folder + ".omrex" + tag + ".tmp" : target_ + ".tmp" + tag;
-    // Readable too, for a file updated in place, which is copied from it at the close.
-    fd_ = ::open(tempName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    error = errno;
-    if (fd_ < 0 && error != EEXIST) break;
-  }
+  fd_ = MakeTemporary(FolderOf(target_), target_, 0666, tempName_);
   if (fd_ < 0) {
-    tempName_.clear();
-    // A folder that takes no new file: a file that may be written is written in place.
-    if ((error == EACCES || error == EPERM) && exists && S_ISREG(st.st_mode))
-      return openDirect(target_);
-    return false;
+    // A folder that takes no new file: a file that may be written is updated in place, from
+    // a temporary in the system's temporary folder, which only its owner may read. Where
+    // none can be made there either, the file stays as it is.
+    if ((errno != EACCES && errno != EPERM) || !exists || !S_ISREG(st.st_mode)) return false;
+    const int probe = OpenToWrite(target_, 0);
+    if (probe < 0) return false;
+    ::close(probe);
+    std::error_code error;
+    std::string folder = std::filesystem::temp_directory_path(error).string();  // TMPDIR, /tmp
+    if (error || folder.empty()) return false;
+    if (folder.back() != '/') folder += '/';
+    fd_ = MakeTemporary(folder, target_, 0600, tempName_);
+    inPlace_ = fd_ >= 0;
+    return fd_ >= 0;
   }
   if (exists && S_ISREG(st.st_mode)) {
     // The new file keeps the old one's owner and group, where the process may give them
@@ -628,8 +690,8 @@ TextFileWriter::Update TextFileWriter::copyIntoTarget() {
   // The temporary goes on the disk, under its name, before the file is touched: from here
   // on one of the two holds a whole text, whatever becomes of the process.
   struct stat written;
-  if (::fsync(fd_) != 0 || ::fstat(fd_, &written) != 0) return Update::Untouched;
-  SyncFolderOf(tempName_);
+  if (::fsync(fd_) != 0 || ::fstat(fd_, &written) != 0 || !SyncFolderOf(tempName_))
+    return Update::Untouched;
   const int out = OpenToWrite(target_, 0);
   if (out < 0) return Update::Untouched;
   // The room for the whole new text, the old file's holes too, is taken first: a full disk
@@ -680,6 +742,7 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
   target_.clear();
   tempName_.clear();
   inPlace_ = false;
+  direct_ = false;
   {
     // A temporary kept for this name by an earlier write is not this write's.
     std::lock_guard lock(keptMutex);
@@ -732,7 +795,8 @@ void TextFileWriter::writeLine(std::string_view text) {
 }
 
 void TextFileWriter::flush() {
-  if (!failed_ && !WriteAll(fd_, buffer_.data(), buffer_.size(), Into::NewRoom)) failed_ = true;
+  const Into into = direct_ ? Into::Direct : Into::NewRoom;
+  if (!failed_ && !WriteAll(fd_, buffer_.data(), buffer_.size(), into)) failed_ = true;
   buffer_.clear();
 }
 
@@ -752,13 +816,16 @@ bool TextFileWriter::close() {
   if (::close(fd_) != 0) failed_ = true;
   fd_ = -1;
   if (!tempName_.empty()) {
-    if (!failed_ && !inPlace_ && ::rename(tempName_.c_str(), target_.c_str()) != 0) failed_ = true;
+    bool renamed = false;
+    // A name that may not outlast a crash is no save: the rename is reported failed when
+    // the folder cannot be synced after it, though the file holds the new text whole.
+    if (!failed_ && !inPlace_ && !RenameOver(tempName_, target_, renamed)) failed_ = true;
     if (update == Update::Changed) {
       // The file holds part of the new text: the temporary, whole, is kept for the user.
       std::lock_guard lock(keptMutex);
       KeptTexts()[name_] = tempName_;
       if (target_ != name_) KeptTexts()[target_] = tempName_;
-    } else if (failed_ || inPlace_) {
+    } else if (!renamed && (failed_ || inPlace_)) {
       ::unlink(tempName_.c_str());
     }
     tempName_.clear();

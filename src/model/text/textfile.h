@@ -123,10 +123,16 @@ enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
 // file system that cannot set room aside), like a process killed midway, leaves the
 // file's bytes mixed and the synced temporary, which holds the new text whole: it is
 // kept, and the warning names it (TakeKeptText). The length of the updated file is
-// checked against the bytes copied once it is on the disk. What a rename cannot replace
-// is written directly: a device or a pipe. A symbolic link stays a link; the file it
-// names is replaced. In a folder where no new file may be made, an existing file that
-// may be written is written in place, as the only way left.
+// checked against the bytes copied once it is on the disk. In a folder where no new file
+// may be made, an existing file that may be written is updated in place the same way,
+// from a temporary in the system's temporary folder (TMPDIR, else /tmp), readable by its
+// owner only; where none can be made there either, the save fails before the file is
+// touched. The names in a folder are synced where they must outlast a crash: the
+// temporary's before the file is updated in place from it, the file's after a rename. A
+// folder that cannot be synced fails the save before the file changes; a sync that fails
+// after the rename fails it with the new text under the file's name, as that may not
+// outlast a crash. What a rename cannot replace is written directly: a device or a pipe.
+// A symbolic link stays a link; the file it names is replaced.
 class TextFileWriter {
  public:
   enum class Mode {
@@ -178,6 +184,7 @@ class TextFileWriter {
   std::string target_;      // the file a temporary is renamed to (links resolved)
   std::string tempName_;    // the temporary being written; empty when written directly
   bool inPlace_ = false;    // the temporary is copied into the file, not renamed over it
+  bool direct_ = false;     // the file itself is written (a device, a pipe)
   int fd_ = -1;
   int64_t appendStart_ = -1;  // length of an appended regular file at the open
   bool failed_ = false;
@@ -226,10 +233,14 @@ std::string TakeKeptText(const std::string& fileName);
 // count too, after the room reserved for them; reserving counts what the file does not
 // hold yet.
 void SimulateFullDiskAfter(int64_t bytes);
-// Test hook: the nth write into a file updated in place (counted from 1 in each update)
-// fails with EIO or ENOSPC, or the process is killed (SIGKILL) in its place; nth 0 ends it.
+// Test hook: the nth write into a file updated in place or written directly (counted from
+// 1 in each update or file) fails with EIO or ENOSPC, or the process is killed (SIGKILL) in
+// its place; nth 0 ends it.
 enum class WriteFault { Io, NoSpace, Killed };
 void SimulateWriteFault(int nth, WriteFault fault);
+// Test hook: while on, every sync of a folder (which makes the names in it last) fails
+// with EIO.
+void SimulateFolderSyncFault(bool fails);
 
 // The two default-extension rules of file names typed without an extension. Characters
 // are counted from the end of the whole name, in code points.

@@ -1,12 +1,16 @@
 // Saving over an existing file when the disk fills up: every writer warns, keeps the old
 // file byte for byte and leaves no temporary file behind. A file of several names, which
 // is updated in place, keeps one whole text whatever fails: the old one under every name,
-// or the new one in the temporary the warning names. The full disk and the failures of
-// writes are simulated in the output layer and, where a small tmpfs can be mounted, the
-// full disk is made real.
+// or the new one in the temporary the warning names; so does a file in a folder that takes
+// no new file, from a temporary in the system's temporary folder. A folder whose names
+// cannot be synced fails the save. The full disk and the failures of writes and folder
+// syncs are simulated in the output layer and, where a small tmpfs can be mounted, the full
+// disk is made real; a folder the writer may not write or read is real, for a user other
+// than root.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -196,7 +200,9 @@ TEST_F(FullDiskTest, EveryWriterUpdatesEveryNameOfAFile) {
     ASSERT_GT(written.size(), 20u);
     WriteTemp(w.file, old);
     std::filesystem::create_hard_link(path, other);
-    if (root) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    if (root) {
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
     std::filesystem::permissions(path, std::filesystem::perms(0640));
     const std::set<std::string> files = FileNames();
 
@@ -430,12 +436,15 @@ TEST_F(FullDiskTest, AnUpdateInPlaceThatFailsKeepsTheNewTextWhole) {
       ASSERT_EQ(added.size(), 1u);
       const std::string& kept = added[0];
       EXPECT_EQ(ReadFile(kept), fresh);
-      if (!killed)
+      if (!killed) {
         EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
                                                         path + "\nThe new text is kept in file " +
                                                         kept});
+      }
       // Killed before its first write, the file is as it was.
-      if (killed && f.nth == 1) EXPECT_EQ(ReadFile(path), old);
+      if (killed && f.nth == 1) {
+        EXPECT_EQ(ReadFile(path), old);
+      }
       std::filesystem::remove(kept);
     }
 
@@ -495,6 +504,261 @@ TEST_F(FullDiskTest, AnUpdateOverAFileWithAHoleFailsBeforeTheFileChanges) {
       "12m");
   if (result == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
   EXPECT_EQ(result, 0);
+}
+
+// How a child process that saved a file ended, and the warnings it showed.
+struct ChildRun {
+  int exitCode = -1;  // -1 when a signal ended it
+  int signal = 0;
+  std::vector<std::string> warnings;
+};
+
+// Runs body in a child process as a user other than root (uid and gid 65534 without other
+// groups, or the test's own user when that is not root), with TMPDIR set to tmp; body's
+// result is the child's exit code. Exit code 77: the child could not become that user.
+ChildRun AsAnotherUser(HeadlessFrontend& ui, const std::string& tmp,
+                       const std::function<int()>& body) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return {77};
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    return {77};
+  }
+  if (child == 0) {
+    ::close(pipe[0]);
+    if (::setenv("TMPDIR", tmp.c_str(), 1) != 0) ::_exit(77);
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(77);
+    if (::access(tmp.c_str(), X_OK) != 0) ::_exit(77);  // a folder it cannot reach
+    ui.Clear();
+    const int code = body();
+    std::string out;
+    for (const std::string& w : ui.warnings) out += w + '\0';
+    for (size_t done = 0; done < out.size();) {
+      const ssize_t n = ::write(pipe[1], out.data() + done, out.size() - done);
+      if (n <= 0) ::_exit(78);
+      done += static_cast<size_t>(n);
+    }
+    ::_exit(code);
+  }
+  ::close(pipe[1]);
+  std::string in;
+  char block[4096];
+  for (ssize_t n; (n = ::read(pipe[0], block, sizeof block)) != 0;) {
+    if (n > 0)
+      in.append(block, static_cast<size_t>(n));
+    else if (errno != EINTR)
+      break;
+  }
+  ::close(pipe[0]);
+  ChildRun run;
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return run;
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  for (size_t from = 0, end; (end = in.find('\0', from)) != std::string::npos; from = end + 1)
+    run.warnings.push_back(in.substr(from, end - from));
+  return run;
+}
+
+// The names in a folder.
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+// A file of two names, mode 666, in a folder of mode 555 that its user may not write, with
+// a network of some 5 MB written over it by that user (not root), from the program's own
+// command. The folder takes no temporary, so the file is updated in place from one in the
+// system's temporary folder. Whatever fails (EIO at the first or second write into the
+// file, ENOSPC at the second, a kill at the second) one whole text stays: the old one under
+// both names, or the new one in the temporary the warning names (where a kill leaves it
+// too), and the run counts the file as not written. A clean write gives both names the new
+// text, keeps mode and owner and leaves no temporary. With no temporary folder to write
+// (TMPDIR a folder that takes no new file either) the write fails before the file changes.
+TEST_F(FullDiskTest, AFileInAFolderThatTakesNoNewFileKeepsOneWholeText) {
+  SessionLogFileName.clear();
+  const int32_t vertices = 70000;
+  CreateNetwork(CurrentNetwork, vertices, 0);
+  const auto write = [&](const std::string& path) {
+    return RunLine(NetworkFileCommands(), "WN",
+                   "N 1 WN \"" + path + "\" 0 (" + IntStr(vertices) + ")");
+  };
+  const std::string scratch = TempPath("fresh.net");
+  ASSERT_TRUE(write(scratch));
+  const std::string fresh = ReadFile(scratch);
+  std::filesystem::remove(scratch);
+  ASSERT_GT(fresh.size(), size_t(5) << 20);
+  std::string old;
+  for (int k = 0; old.size() < (size_t(11) << 17); ++k) old += "old line " + IntStr(k) + "\n";
+
+  namespace fs = std::filesystem;
+  fs::permissions(dir_, fs::perms(0755));
+  const std::string folder = TempPath("read only"), tmp = TempPath("temporary");
+  const std::string path = folder + "/a.net", other = folder + "/b.net";
+  fs::create_directory(folder);
+  fs::create_directory(tmp);
+  fs::permissions(tmp, fs::perms(0777));
+  MakeTwoNames(path, other, old);
+  fs::permissions(path, fs::perms(0666));
+  fs::permissions(folder, fs::perms(0555));
+  struct stat was {};
+  ASSERT_EQ(::stat(path.c_str(), &was), 0);
+
+  const std::string notWritten = "It is not possible to write to file " + path;
+  struct Case {
+    std::string what;
+    WriteFault fault;
+    int nth;  // 0: no fault
+    bool tmpTakesFiles = true;
+  };
+  const std::vector<Case> cases = {
+      {"EIO at write 1", WriteFault::Io, 1},
+      {"EIO at write 2", WriteFault::Io, 2},
+      {"ENOSPC at write 2", WriteFault::NoSpace, 2},
+      {"killed at write 2", WriteFault::Killed, 2},
+      {"no temporary folder", WriteFault::Io, 0, false},
+      {"a clean write", WriteFault::Io, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream f(path, std::ios::binary | std::ios::trunc);  // both names, in place
+      f << old;
+    }
+    const std::set<std::string> namesBefore = NamesIn(folder), tmpBefore = NamesIn(tmp);
+    const ChildRun run = AsAnotherUser(ui, c.tmpTakesFiles ? tmp : folder, [&] {
+      const int64_t before = FilesNotWritten();
+      SimulateWriteFault(c.nth, c.fault);
+      write(path);
+      SimulateWriteFault(0, c.fault);
+      return FilesNotWritten() == before ? 0 : 1;
+    });
+    if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
+
+    EXPECT_EQ(NamesIn(folder), namesBefore);
+    std::vector<std::string> added;
+    for (const std::string& name : NamesIn(tmp))
+      if (!tmpBefore.count(name)) added.push_back(tmp + "/" + name);
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(ReadFile(other), text);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, was.st_ino);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(st.st_uid, was.st_uid);
+    EXPECT_EQ(st.st_gid, was.st_gid);
+
+    if (c.nth == 0 && c.tmpTakesFiles) {
+      EXPECT_EQ(run.exitCode, 0);
+      EXPECT_EQ(run.warnings, std::vector<std::string>{});
+      EXPECT_TRUE(text == fresh) << text.size() << " bytes";
+      EXPECT_EQ(added, std::vector<std::string>{});
+    } else if (c.fault == WriteFault::Killed) {
+      EXPECT_EQ(run.signal, SIGKILL);
+      // The new text whole in the temporary, or the old one untouched.
+      if (added.empty()) {
+        EXPECT_TRUE(text == old) << text.size() << " bytes";
+      } else {
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_TRUE(ReadFile(added[0]) == fresh);
+      }
+    } else {
+      EXPECT_EQ(run.exitCode, 1);
+      if (added.empty()) {
+        EXPECT_EQ(run.warnings, std::vector<std::string>{notWritten});
+        EXPECT_TRUE(text == old) << text.size() << " bytes";
+      } else {
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(run.warnings, std::vector<std::string>{
+                                    notWritten + "\nThe new text is kept in file " + added[0]});
+        EXPECT_TRUE(ReadFile(added[0]) == fresh);
+      }
+      if (!c.tmpTakesFiles) {
+        EXPECT_TRUE(text == old) << text.size() << " bytes";
+      }
+    }
+    for (const std::string& name : added) fs::remove(name);
+  }
+  fs::permissions(folder, fs::perms(0755));
+}
+
+// A folder whose names cannot be made to last (its sync fails, or the user may write it but
+// not open it to sync it) fails a save into it with the plain warning, and the run counts
+// the file as not written; no temporary stays. A file of two names, updated in place from a
+// temporary that must be synced under its name first, keeps its old text under both; a
+// file of one name keeps it too where the folder cannot be opened, as that is known before
+// the rename, and holds the new text whole where the sync after the rename fails.
+TEST_F(FullDiskTest, AFolderThatCannotBeSyncedFailsTheSave) {
+  SessionLogFileName.clear();
+  kaz N = Make(300);
+  for (int32_t v = 2; v <= 300; ++v) AddArc(N, v, v / 2);
+  const std::string scratch = TempPath("fresh.net");
+  ASSERT_TRUE(SaveNetwork(N, scratch, NetworkSaveFormat::ArcsEdges, true));
+  const std::string fresh = ReadFile(scratch);
+  std::filesystem::remove(scratch);
+  const std::string old = "*Vertices 1\n1 \"old\"\n";
+
+  namespace fs = std::filesystem;
+  fs::permissions(dir_, fs::perms(0755));
+  const std::string folder = TempPath("folder"), tmp = TempPath("temporary");
+  const std::string path = folder + "/a.net", other = folder + "/b.net";
+  fs::create_directory(folder);
+  fs::create_directory(tmp);
+  fs::permissions(tmp, fs::perms(0777));
+  struct Case {
+    std::string what;
+    int names;
+    bool simulated;  // the sync fails; else the folder, of mode 333, cannot be opened
+    bool keepsOld;
+  };
+  const std::vector<Case> cases = {
+      {"two names, the sync fails", 2, true, true},
+      {"one name, the sync fails", 1, true, false},
+      {"two names, a folder that cannot be read", 2, false, true},
+      {"one name, a folder that cannot be read", 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(folder, fs::perms(0777));
+    if (c.names == 2) {
+      MakeTwoNames(path, other, old);
+    } else {
+      fs::remove(other);
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << old;
+    }
+    // The user's own file, which a rename may replace.
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    if (!c.simulated) fs::permissions(folder, fs::perms(0333));
+    const std::set<std::string> namesBefore = NamesIn(folder), tmpBefore = NamesIn(tmp);
+    const ChildRun run = AsAnotherUser(ui, tmp, [&] {
+      const int64_t before = FilesNotWritten();
+      SimulateFolderSyncFault(c.simulated);
+      SaveNetwork(N, path, NetworkSaveFormat::ArcsEdges, true);
+      SimulateFolderSyncFault(false);
+      return FilesNotWritten() == before ? 0 : 1;
+    });
+    if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.warnings,
+              std::vector<std::string>{"It is not possible to write to file " + path});
+    EXPECT_EQ(NamesIn(folder), namesBefore);
+    EXPECT_EQ(NamesIn(tmp), tmpBefore);
+    const std::string text = ReadFile(path);
+    EXPECT_TRUE(text == (c.keepsOld ? old : fresh)) << text.size() << " bytes";
+    if (c.names == 2) {
+      EXPECT_TRUE(ReadFile(other) == text);
+    }
+  }
+  fs::permissions(folder, fs::perms(0755));
 }
 
 }  // namespace

@@ -494,7 +494,9 @@ TEST_F(TextFile, WriterKeepsTheOwnerAndGroup) {
       EXPECT_EQ(st.st_gid, kNogroup);
       EXPECT_EQ(st.st_mode & 07777, 02640u);
       EXPECT_EQ(ReadFile(file), "new");
-      if (linked) EXPECT_EQ(ReadFile(other), "new");
+      if (linked) {
+        EXPECT_EQ(ReadFile(other), "new");
+      }
     }
   }
   // A user who may write the file of another, but not give a new file to that owner, updates
