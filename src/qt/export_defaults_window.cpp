@@ -266,13 +266,14 @@ void ExportDefaultsWindow::SizeToFirstGroups() {
   // window narrower than the page. They are laid out afresh for that size each time: the
   // page may have stood wider since (the user widened the window), and the layout of a
   // hidden window does not follow its page by itself.
-  page_->ensurePolished();
+  ensurePolished();
   QLayout* grid = page_->layout();
   grid->invalidate();
   const QSize least = page_->minimumSizeHint();
   grid->setGeometry(QRect(QPoint(0, 0), least));
   const QWidget* lines = page_->findChild<QWidget*>("GroupBox3");
   const QWidget* sizes = page_->findChild<QWidget*>("GroupBox2");
+  // No larger than the page: the groups' margins end it.
   const int width = std::min(sizes->geometry().right() + 1 + 10, least.width());
   int height = std::min(lines->geometry().bottom() + 1 + 10, least.height());
   // The groups cut off at the right are reached by a scroll bar, below the groups shown.
