@@ -154,6 +154,9 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll);
   auto* grid = new QGridLayout(page_);
+  // The columns stand further apart than the 10 pixels the window shows beyond the sizes
+  // group, so that no edge of the next group shows there.
+  grid->setHorizontalSpacing(12);
   auto [vertexBox, vertexLayout] =
       fieldBox("EPS/SVG Vertex Default", "EPS_Default",
                {Row{"ic", "Interior Color"}, Row{"bc", "Border Color"}, Row{"lc", "Label Color"},
@@ -259,17 +262,28 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
 ExportDefaultsWindow::~ExportDefaultsWindow() { InstallExportDefaultsWindow(nullptr); }
 
 void ExportDefaultsWindow::SizeToFirstGroups() {
-  // The page's groups where the scroll area puts them: a page wider than the window stands
-  // at its least size.
-  page_->resize(page_->minimumSizeHint());
-  page_->layout()->activate();
+  // The groups where the page holds them at its least size, as the scroll area shows it in a
+  // window narrower than the page. They are laid out afresh for that size each time: the
+  // page may have stood wider since (the user widened the window), and the layout of a
+  // hidden window does not follow its page by itself.
+  ensurePolished();
+  QLayout* grid = page_->layout();
+  grid->invalidate();
+  const QSize least = page_->minimumSizeHint();
+  grid->setGeometry(QRect(QPoint(0, 0), least));
   const QWidget* lines = page_->findChild<QWidget*>("GroupBox3");
   const QWidget* sizes = page_->findChild<QWidget*>("GroupBox2");
-  const int width = std::min(sizes->geometry().right() + 1 + 10, page_->width());
-  int height = std::min(lines->geometry().bottom() + 1 + 10, page_->height());
+  // No larger than the page: the groups' margins end it.
+  const int width = std::min(sizes->geometry().right() + 1 + 10, least.width());
+  int height = std::min(lines->geometry().bottom() + 1 + 10, least.height());
   // The groups cut off at the right are reached by a scroll bar, below the groups shown.
-  if (width < page_->width()) height += scroll_->horizontalScrollBar()->sizeHint().height();
+  if (width < least.width()) height += scroll_->horizontalScrollBar()->sizeHint().height();
+  // The page is laid out again where it stands.
+  grid->invalidate();
   resize(width, height);
+  // Cut to the screen and whole on it before it shows, at the place it stands (once it has
+  // been placed): a window the window system shows partly off the screen may stay so.
+  if (testAttribute(Qt::WA_WState_Created)) KeepInsideScreen(*this);
 }
 
 QLineEdit* ExportDefaultsWindow::Field(const std::string& component) const {
@@ -328,7 +342,8 @@ void ExportDefaultsWindow::FieldClicked(const std::string& component) {
 }
 
 bool ExportDefaultsWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::MouseButtonPress)
+  // A second click soon after the first, at the same place, comes as a double click.
+  if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
     for (const auto& [name, edit] : fields_)
       if (edit == watched) {
         FieldClicked(name);

@@ -167,8 +167,21 @@ class FirstShowPlacer : public QObject {
       const int32_t height = sized ? std::max(g.ClientHeight, need.height()) + extra.height() : frame.height;
       const ScreenRect stored{g.Left, g.Top, width, height};
       PlaceWindow(window_, owner, &stored);
-    } else {
+    } else if (keptSize_) {
       PlaceWindow(window_, owner, nullptr);
+    } else {
+      // Its size set, it opens at that size (cut to the screen) where it is placed, and not
+      // narrowed to the room beside its owner: so it opens at that size every time.
+      const ScreenRect set = FrameRect(window_);
+      PlaceWindow(window_, owner, nullptr);
+      const ScreenRect placed = FrameRect(window_);
+      const ScreenRect screen = AvailableScreenOf(placed);
+      const ScreenRect want = FitInside({placed.left, placed.top, set.width, set.height}, screen);
+      // The nearest place at that size clear of the other windows' bars, when there is one.
+      ApartFrom others = ApartFromOthers(window_, false);
+      others.minWidth = want.width;
+      others.minHeight = want.height;
+      PlaceFrame(window_, PlaceApart(want, screen, others));
     }
     if (!form_.empty()) Keep();
   }

@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "draw/draw_commands.h"
 #include "export/export_commands.h"
@@ -69,6 +75,76 @@ TEST_F(ExportDefaultsQtTest, FieldsPickerAndOptionsItem) {
   EXPECT_FALSE(window.isVisible());
   ASSERT_TRUE(RunDrawWindowCommand("Options3"));
   EXPECT_TRUE(window.isVisible());
+}
+
+// Export > Options gives the window its client size each time it opens: as wide as the sizes
+// group reaches and as high as the line group reaches, 10 pixels beyond each (the rest
+// scrolls), also where the screen has no room for that size beside the window it was opened
+// from, and whatever size and place the user left it at; it opens whole on the screen.
+TEST_F(ExportDefaultsQtTest, ExportOptionsGivesTheClientSizeOfTheFirstGroupsEachTime) {
+  // The program's font small enough that the window fits on the test's screen at that size.
+  struct SmallFont {
+    QFont before = QApplication::font();
+    SmallFont() {
+      QFont small = before;
+      small.setPixelSize(5);
+      QApplication::setFont(small);
+    }
+    ~SmallFont() { QApplication::setFont(before); }
+  } smallFont;
+  ExportDefaultsWindow window;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // Opened from a window in the middle of the screen, with no room for it on either side.
+  QWidget from;
+  from.setGeometry(screen.center().x() - 150, screen.top() + 100, 300, 300);
+  from.show();
+  window.owner = [&from] { return &from; };
+  const QWidget* page = window.findChild<QWidget*>("Form10Page");
+  const QScrollArea* scroll = window.findChild<QScrollArea*>("Form10Scroll");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(scroll, nullptr);
+  const auto open = [&window](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(RunDrawWindowCommand("Options3"));
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isVisible());
+  };
+  const auto expectSize = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const QRect sizes = page->findChild<QWidget*>("GroupBox2")->geometry();
+    const QRect lines = page->findChild<QWidget*>("GroupBox3")->geometry();
+    EXPECT_EQ(window.width(), sizes.right() + 1 + 10);
+    // No higher than the page, which ends a little less than 10 pixels below its groups.
+    EXPECT_EQ(scroll->viewport()->height(), std::min(lines.bottom() + 1 + 10, page->height()));
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height() << " off the screen";
+  };
+  open("first opening");
+  expectSize("first opening");
+  const QSize first = window.size();
+  ASSERT_LT(first.width(), screen.width());
+  ASSERT_LT(first.height(), screen.height());
+
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // what the user did before closing it
+  };
+  const Case cases[] = {
+      {"widened by the user", [&] { window.resize(screen.size() - QSize(20, 20)); }},
+      {"moved to the bottom right corner", [&] { window.move(screen.right() - 40, screen.bottom() - 40); }},
+      {"moved above the screen's top left corner", [&] { window.move(screen.left() - 200, screen.top() - 100); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    QApplication::processEvents();
+    window.close();
+    open(c.what);
+    expectSize(c.what);
+    EXPECT_EQ(window.size(), first);
+  }
+
 }
 
 class ExportDefaultsLookTest : public QtFrontendTest {

@@ -77,14 +77,15 @@ std::vector<std::pair<std::string, QRect>> MenuBars(const QWidget* except) {
   return bars;
 }
 
-void ExpectPlaced(const QWidget& window) {
+void ExpectPlaced(const QWidget& window, bool offBars = true) {
   SCOPED_TRACE(Ss(window.objectName()));
   ASSERT_TRUE(window.isVisible());
   const QRect frame = window.frameGeometry();
   ASSERT_NE(frame, window.geometry()) << "the window has no frame yet";
   EXPECT_TRUE(AvailableAt(frame).contains(frame)) << Show(frame) << " on " << Show(AvailableAt(frame));
-  for (const auto& [name, bar] : MenuBars(&window))
-    EXPECT_FALSE(frame.intersects(bar)) << Show(frame) << " over the bars of " << name << " " << Show(bar);
+  if (offBars)
+    for (const auto& [name, bar] : MenuBars(&window))
+      EXPECT_FALSE(frame.intersects(bar)) << Show(frame) << " over the bars of " << name << " " << Show(bar);
 }
 
 // The title and menu bars of window: its frame from the top down to its menu bar's bottom.
@@ -209,8 +210,15 @@ TEST_F(WindowScreensTest, EveryWindowOpensOnTheScreenOffTheOtherWindowsMenus) {
     QApplication::processEvents();
     QWidget* window = TopLevel(step.window);
     ASSERT_NE(window, nullptr);
-    ExpectPlaced(*window);
-    if (std::string(step.window) == "Form1m") ExpectScrollsToAll(*window);
+    // The export defaults window opens at the size Export > Options gives it, cut to the
+    // screen: on a screen too narrow for it no place of that size keeps the other windows'
+    // bars clear, nor one beside it for its picker.
+    const QWidget& defaults = *program->ExportDefaults();
+    const QRect at = defaults.frameGeometry();
+    const bool cut = defaults.isVisible() && at.width() >= AvailableAt(at).width();
+    const std::string name = step.window;
+    ExpectPlaced(*window, !(cut && (name == "Form10" || name == "Form13")));
+    if (name == "Form1m") ExpectScrollsToAll(*window);
   }
   // The export defaults window shows its first groups at the size Export > Options gives
   // it, and reaches the others by scrolling.

@@ -35,8 +35,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -235,16 +237,39 @@ QPoint XPlace(const QWidget& window) {
   return at;
 }
 
+// The X server's atom of name; none when it cannot tell.
+xcb_atom_t Atom(const char* name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(Connection(), 0, static_cast<uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(Connection(), cookie, nullptr);
+  if (reply == nullptr) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  free(reply);
+  return atom;
+}
+
 bool ManagerRunning() {
-  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(Connection(), 0, 24, "_NET_SUPPORTING_WM_CHECK");
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(Connection(), cookie, nullptr);
-  if (atom == nullptr) return false;
+  const xcb_atom_t atom = Atom("_NET_SUPPORTING_WM_CHECK");
+  if (atom == XCB_ATOM_NONE) return false;
   xcb_get_property_reply_t* p = xcb_get_property_reply(
-      Connection(), xcb_get_property(Connection(), 0, Root(), atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-  free(atom);
+      Connection(), xcb_get_property(Connection(), 0, Root(), atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
   const bool set = p != nullptr && xcb_get_property_value_length(p) > 0;
   free(p);
   return set;
+}
+
+// The window manager's close, as the × of a title bar gives it (and a task bar without a
+// window manager): WM_DELETE_WINDOW sent to the window through the X server.
+void CloseByWindowManager(const QWidget& window) {
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = static_cast<xcb_window_t>(window.winId());
+  e.type = Atom("WM_PROTOCOLS");
+  e.data.data32[0] = Atom("WM_DELETE_WINDOW");
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(Connection(), 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+  xcb_flush(Connection());
 }
 
 // Lets the program and the X server work until ready holds, for at most ten seconds.
@@ -633,7 +658,10 @@ TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheReportJustUnderI
 // Every window the program opens, each opened three times in turn by the user's way in (its
 // menu item by the keyboard, a key, a click), lies whole on the screen, frame included, and
 // stands in front with the keyboard; when it closes, the window that opened it (after a
-// dialog) or the one under it gets the keyboard back.
+// dialog) or the one under it gets the keyboard back. The user closes it with the window
+// manager's close (the × of its title bar) and opens it again at once, and closes it by its
+// own way (a key, a button); a window closed by the window manager's close opens whole again
+// the next time too.
 TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboard) {
   // The small screen is the one where windows may not fit; the larger one adds little
   // beyond the time it takes.
@@ -678,6 +706,26 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
     const QPoint at = field->mapToGlobal(field->rect().center());
     Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
   };
+  // Opens a dialog by open and answers it by the key answer once it has the keyboard.
+  const auto answered = [](std::function<void()> open, std::string dialog, const char* answer) {
+    return [open = std::move(open), dialog = std::move(dialog), answer] {
+      // The dialog runs its own loop until it is answered: it is answered there.
+      bool done = false;
+      auto* poll = new QTimer(qApp);
+      QObject::connect(poll, &QTimer::timeout, poll, [&done, poll, &dialog, answer] {
+        if (done || Shown(dialog) == nullptr || Keyboard() != dialog) return;
+        done = true;
+        poll->stop();
+        Xdo({"key", answer});
+      });
+      poll->start(20);
+      open();
+      const bool reached = WaitFor([&done] { return done; });
+      poll->stop();
+      poll->deleteLater();
+      ASSERT_TRUE(reached) << dialog << " did not open with the keyboard; " << Describe();
+    };
+  };
   struct Window {
     std::string name;             // the window that opens
     std::function<void()> from;   // brings the window the user starts from to the front
@@ -685,6 +733,7 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
     bool modal;                   // a dialog, which the user answers before the program goes on
     std::function<void()> close;  // the user closes it; none when it stays open
     std::string back;             // the window that then has the keyboard; empty for the one under it
+    std::function<void()> again;  // opens it again once it closed; none: from, then open
   };
   const auto none = [] {};
   const auto main = [this] { ClickMain(); };
@@ -703,10 +752,18 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
       {"QFileDialog", main, keys("Read1"), true, key("Escape"), "Form1"},
       // The Network's lines, of the vertex the dialog shows.
       {"InputQueryForm1", main, keys("Edit1"), true, key("Return"), "LineEditor"},
-      {"LineEditor", none, none, false, closeIt("LineEditor"), ""},
+      {"LineEditor", none, none, false, closeIt("LineEditor"), "",
+       [main, edit = answered(keys("Edit1"), "InputQueryForm1", "Return")] {
+         main();
+         edit();
+       }},
       // The network as text, in the type of presentation the dialog shows.
       {"InputQueryForm1", main, doubleClickNetwork, true, key("Return"), "Form2"},
-      {"Form2", none, none, false, closeIt("Form2"), ""},
+      {"Form2", none, none, false, closeIt("Form2"), "",
+       [main, text = answered(doubleClickNetwork, "InputQueryForm1", "Return")] {
+         main();
+         text();
+       }},
       // The two-mode network, with the partition of the other one.
       {"QMessageBox", [main, network] { network(1)(); main(); }, keys("Partition5"), true, key("Return"), "Form1"},
       {"form2m", main, keys("Random3"), false, closeIt("form2m"), ""},
@@ -717,64 +774,106 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
       {"Form10", none, keys("Options3", true), false, nullptr, ""},
       {"Form13", none, clickField, false, closeIt("Form13"), ""},
       {"Form10", [this] { Activate(Draw()); }, keys("Options3", true), false, closeIt("Form10"), ""},
-      {"Form8", none, none, false, closeIt("Form8"), ""},
+      {"Form8", none, none, false, closeIt("Form8"), "", [main] {
+         main();
+         Xdo({"key", "ctrl+g"});
+       }},
   };
   const ScreenRect screen = XScreen();
+  const std::set<std::string> sizedEachTime = {"Form10"};  // the export defaults window
+  std::map<const Window*, ScreenRect> sizes;                // their frames at their first opening
+  // Opens w (from, then open) and checks it whole on the screen, in front, with the keyboard,
+  // once the program and the window system are done with it; then the user closes it, with
+  // the window manager's close when byManager says so, else by w's own way, and the window
+  // under it, or the one that opened it, gets the keyboard back.
+  const auto openAndClose = [&](const Window& w, const std::string& step, const std::function<void()>& from,
+                                const std::function<void()>& open, bool byManager, const QString& shot) {
+    SCOPED_TRACE(step);
+    from();
+    const std::string opener = Active();
+    std::function<void()> close = w.close;
+    if (close && byManager)
+      close = [&w] {
+        if (QWidget* shown = Shown(w.name)) CloseByWindowManager(*shown);
+      };
+    bool checked = false;
+    std::vector<std::string> under;
+    const auto check = [&] {
+      checked = true;
+      ExpectInFront(step, w.name);
+      QWidget* shown = Shown(w.name);
+      ASSERT_NE(shown, nullptr) << Describe();
+      bool whole = WaitFor([&] { return Inside(XFrame(*shown), screen); });
+      EXPECT_TRUE(whole) << step << ": " << w.name << " stands at " << Show(XFrame(*shown)) << " on a screen of "
+                         << Show(screen);
+      // A window whose size the program sets at each opening opens at the same size every
+      // time (no one resizes it here).
+      const bool isFirst = !sizes.contains(&w) || !sizedEachTime.contains(w.name);
+      const ScreenRect first = isFirst ? sizes[&w] = XFrame(*shown) : sizes[&w];
+      const auto sameSize = [&] {
+        const ScreenRect now = XFrame(*shown);
+        return now.width == first.width && now.height == first.height;
+      };
+      EXPECT_TRUE(isFirst || WaitFor(sameSize)) << step << ": " << w.name << " stands at " << Show(XFrame(*shown))
+                                                << ", at its first opening at " << Show(first);
+      // With OMREX_STACKING_SHOTS naming a folder, the screen as the user sees it, there.
+      if (const char* shots = std::getenv("OMREX_STACKING_SHOTS")) {
+        const QDeadlineTimer painted(300);
+        while (!painted.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QProcess::execute("import", {"-window", "root",
+                                     QString("%1/%2-%3-%4.png").arg(shots, Qs(GetParam().screen), Qs(w.name), shot)});
+      }
+      under = Stack();
+      under.erase(std::remove(under.begin(), under.end(), w.name), under.end());
+      if (!close) return;
+      close();
+      if (!WaitFor([&] { return Shown(w.name) == nullptr; })) {
+        ADD_FAILURE() << step << ": it did not close; " << Describe();
+        if (QWidget* still = Shown(w.name)) still->close();  // so that the program goes on
+      }
+    };
+    if (w.modal) {
+      // The dialog runs its own loop until it is answered: it is checked and answered there.
+      auto* poll = new QTimer(qApp);
+      QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        if (checked || Shown(w.name) == nullptr) return;
+        poll->stop();
+        check();
+      });
+      poll->start(20);
+      open();
+      const bool opened = WaitFor([&] { return checked; });
+      poll->stop();
+      poll->deleteLater();
+      ASSERT_TRUE(opened) << step << ": it did not open; " << Describe();
+    } else {
+      open();
+      check();
+    }
+    if (!close) return;
+    // The window manager's close rejects a dialog: the keyboard goes back to the window that
+    // opened it.
+    const std::string back = byManager && w.modal ? opener
+                             : !byManager && !w.back.empty() ? w.back
+                             : under.empty() ? ""
+                                             : under.back();
+    ExpectInFront(step + " closed" + (byManager ? " by the window manager" : ""), back);
+  };
   for (int round = 1; round <= 3; ++round)
     for (const Window& w : windows) {
       const std::string step = w.name + ", opening " + std::to_string(round);
-      SCOPED_TRACE(step);
-      w.from();
-      // The window whole on the screen, in front, with the keyboard, once the program and the
-      // window system are done with it; then closed by the user.
-      bool checked = false;
-      std::vector<std::string> under;
-      const auto check = [&] {
-        checked = true;
-        ExpectInFront(step, w.name);
-        QWidget* shown = Shown(w.name);
-        ASSERT_NE(shown, nullptr) << Describe();
-        bool whole = WaitFor([&] { return Inside(XFrame(*shown), screen); });
-        EXPECT_TRUE(whole) << step << ": " << w.name << " stands at " << Show(XFrame(*shown)) << " on a screen of "
-                           << Show(screen);
-        // With OMREX_STACKING_SHOTS naming a folder, the screen as the user sees it, there.
-        if (const char* shots = std::getenv("OMREX_STACKING_SHOTS")) {
-          const QDeadlineTimer painted(300);
-          while (!painted.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-          QProcess::execute("import", {"-window", "root",
-                                       QString("%1/%2-%3-%4-%5.png")
-                                           .arg(shots, Qs(GetParam().screen), Qs(w.name))
-                                           .arg(round)
-                                           .arg(static_cast<int>(&w - windows))});
-        }
-        under = Stack();
-        under.erase(std::remove(under.begin(), under.end(), w.name), under.end());
-        if (!w.close) return;
-        w.close();
-        if (!WaitFor([&] { return Shown(w.name) == nullptr; })) {
-          ADD_FAILURE() << step << ": it did not close; " << Describe();
-          if (QWidget* still = Shown(w.name)) still->close();  // so that the program goes on
-        }
-      };
-      if (w.modal) {
-        // The dialog runs its own loop until it is answered: it is checked and answered there.
-        auto* poll = new QTimer(qApp);
-        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
-          if (checked || Shown(w.name) == nullptr) return;
-          poll->stop();
-          check();
-          poll->deleteLater();
-        });
-        poll->start(20);
-        w.open();
-        ASSERT_TRUE(WaitFor([&] { return checked; })) << step << ": it did not open; " << Describe();
+      const QString shot = QString("%1-%2").arg(round).arg(static_cast<int>(&w - windows));
+      if (round == 1 && w.close) {
+        // Closed with the window manager's close and opened again at once, then closed by its
+        // own way.
+        openAndClose(w, step, w.from, w.open, true, shot);
+        openAndClose(w, step + ", again after the window manager's close", w.again ? none : w.from,
+                     w.again ? w.again : w.open, false, shot + "-again");
       } else {
-        w.open();
-        check();
+        // In the second round the windows (not the dialogs, whose answer may open the next
+        // window) close with the window manager's close, as users close them most often.
+        openAndClose(w, step, w.from, w.open, round == 2 && !w.modal, shot);
       }
-      if (!w.close) continue;
-      const std::string back = !w.back.empty() ? w.back : under.empty() ? "" : under.back();
-      ExpectInFront(step + " closed", back);
     }
 }
 
