@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 
@@ -264,7 +263,8 @@ namespace {
 // gives the activation back, later; the window the user worked in before is still known.
 // A window the program made active (ShowInFront) is the one the user works in from then
 // on, before the window system tells it so. The window that becomes active comes to the
-// top, also where no window manager raises it.
+// top, also where no window manager raises it; a menu or a drop-down list that opens takes
+// the keyboard from it without making another window active, and stays above it.
 class ActiveWindows : public QObject {
  public:
   static void Follow() {
@@ -298,15 +298,12 @@ class ActiveWindows : public QObject {
   }
   static void Asked(QWidget& window) {
     Follow();
-    if (ActiveWindows* self = Instance()) {
-      self->asked_ = &window;
-      ++self->asks_;
-    }
+    if (ActiveWindows* self = Instance()) self->asked_ = &window;
   }
 
  protected:
   // A dialog that asks the user opens whole on the screen, in front, with the keyboard. A
-  // window that closes leaves the keyboard to the window the user worked in before it.
+  // window that closes with the keyboard leaves it to the window the user worked in before it.
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
     auto* w = qobject_cast<QWidget*>(watched);
@@ -314,31 +311,27 @@ class ActiveWindows : public QObject {
     if (e->type() == QEvent::Show) {
       if (w->isModal()) {
         KeepInsideScreen(*w);
-        w->raise();
+        RaiseWindow(*w);
         w->activateWindow();
       }
-    } else if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-      // The program had the keyboard (the user did not go to another program). Without a
-      // window manager no one gives it back; with one, it has had the time to do so by then.
-      // A window the program brings forward meanwhile takes the keyboard itself: its
-      // activation may still be on its way, and no other window is to overtake it.
-      QTimer::singleShot(kKeyboardBack, this, [this, asked = asks_] {
-        if (asks_ == asked) GiveKeyboardBack();
-      });
+    } else if (QApplication::activeWindow() == nullptr &&
+               QGuiApplication::applicationState() == Qt::ApplicationActive) {
+      // The window had the keyboard (Qt leaves no window active when the active one hides),
+      // and the user did not go to another program. Without a window manager no one gives
+      // it back, so it is given now, in the same stream of requests as the window's unmap;
+      // a window manager that gives it too gives it to the same window.
+      GiveKeyboardBack(*w);
     }
     return false;
   }
 
  private:
-  static constexpr int kKeyboardBack = 100;  // milliseconds
-
-  // The keyboard to the dialog that asks, else to the window the user worked in last,
-  // when no window of the program has it.
-  static void GiveKeyboardBack() {
-    if (QApplication::activeWindow() != nullptr) return;
+  // The keyboard to the dialog that asks, else to the window the user worked in last
+  // (the one the program made active, when it did so since).
+  static void GiveKeyboardBack(const QWidget& closed) {
     QWidget* to = QApplication::activeModalWidget();
-    if (to == nullptr || !to->isVisible()) to = Working();
-    if (to != nullptr && to->isVisible() && !to->isMinimized()) to->activateWindow();
+    if (to == nullptr || to == &closed || !to->isVisible()) to = Working();
+    if (to != nullptr && to != &closed && to->isVisible() && !to->isMinimized()) to->activateWindow();
   }
 
   ActiveWindows() : QObject(qApp) {
@@ -351,12 +344,18 @@ class ActiveWindows : public QObject {
     if (active == nullptr || !Framed(*active)) return;
     if (active == asked_) asked_.clear();
 
+    if (seen_.empty() || seen_.back() != active) raiseDue_ = true;
     seen_.erase(std::remove_if(seen_.begin(), seen_.end(),
                                [active](const QPointer<QWidget>& w) { return w.isNull() || w == active; }),
                 seen_.end());
     seen_.emplace_back(active);
-    // The active window is the top one.
-    if (active->isVisible() && !active->isMinimized()) active->raise();
+    // The window that became active is the top one. The focus also moves to a menu or a
+    // list that opens and back when it closes, the same window active all along: that
+    // raises nothing. A window made active under an open menu comes up once it closes.
+    if (raiseDue_ && QApplication::activePopupWidget() == nullptr && active->isVisible() && !active->isMinimized()) {
+      raiseDue_ = false;
+      active->raise();
+    }
   }
 
   // One for the application, which owns it.
@@ -367,19 +366,23 @@ class ActiveWindows : public QObject {
 
   std::vector<QPointer<QWidget>> seen_;
   QPointer<QWidget> asked_;  // made active by the program, not yet told active
-  uint64_t asks_ = 0;        // the windows the program has made active so far
+  bool raiseDue_ = false;    // the active window is still to come to the top
 };
 
 }  // namespace
 
 QWidget* WorkingWindow() { return ActiveWindows::Working(); }
 
+void RaiseWindow(QWidget& window) {
+  if (QApplication::activePopupWidget() == nullptr) window.raise();
+}
+
 void ShowInFront(QWidget& window) {
   MakeWindow(window);
   if (window.isMinimized()) window.showNormal();
   window.show();
   KeepInsideScreen(window);
-  window.raise();
+  RaiseWindow(window);
   window.activateWindow();
   ActiveWindows::Asked(window);
 }
@@ -477,7 +480,7 @@ ApartFrom ApartFromOthers(const QWidget& window, bool ownBarsApart) {
 }
 
 void BringToFront(QWidget& window) {
-  window.raise();
+  RaiseWindow(window);
   if (!window.isVisible()) return;
   // The windows whose bars it now covers come before it again, each that leaves its own
   // bars in sight.
@@ -492,7 +495,7 @@ void BringToFront(QWidget& window) {
   // The higher first, so that one whose bars stand lower comes before it.
   std::stable_sort(covered.begin(), covered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [top, w] : covered) w->raise();
+  for (const auto& [top, w] : covered) RaiseWindow(*w);
   // The windows that stood before one of those keep their places before it: each window
   // the user worked in after the first of them, in the order he worked in them.
   std::vector<QWidget*> after;
@@ -502,11 +505,11 @@ void BringToFront(QWidget& window) {
   }
   for (QWidget* w : after)
     if (w != &window && std::none_of(covered.begin(), covered.end(), [w](const auto& c) { return c.second == w; }))
-      w->raise();
+      RaiseWindow(*w);
   // The window the user works in stays in front of those, also while a dialog just closed
   // has left no window active yet.
   QWidget* working = ActiveWindows::Working();
-  if (!covered.empty() && working != nullptr && working != &window) working->raise();
+  if (!covered.empty() && working != nullptr && working != &window) RaiseWindow(*working);
 }
 
 void PlaceStored(QWidget& window, int32_t left, int32_t top) {

@@ -63,6 +63,10 @@ void BringToFront(QWidget& window);
 // is shown. The active window is kept the top one: it comes to the top when it becomes
 // active.
 QWidget* WorkingWindow();
+// Raises window to the top of the program's windows, unless a menu or a drop-down list of the
+// program is open: that one stays above them, where the user sees it (without a window
+// manager nothing else keeps it there).
+void RaiseWindow(QWidget& window);
 // Shows window (in its normal state when it was minimized), whole on its screen, brings it
 // to the top and makes it the active window: a window the user asked for by a menu item, a
 // key or a command. (A dialog that asks opens so by itself; and when a window closes and

@@ -783,5 +783,170 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowStackingTest,
                                            Setting{"1600x1000", true}, Setting{"1600x1000", false}),
                          SettingName);
 
+// ---------------------------------------------------------------- menus and dialogs
+
+// Without a window manager nothing stacks a window but the program and the X server: a menu
+// or a drop-down list is a window of its own, mapped above the program's windows, and stays
+// seen only while the program raises none of its windows over it.
+class WindowPopupsTest : public WindowStackingTest {
+ protected:
+  // Whether the X server shows popup mapped above every window of the program.
+  static bool OnTop(const QWidget& popup) {
+    const xcb_window_t id = static_cast<xcb_window_t>(popup.winId());
+    if (!Viewable(id)) return false;
+    const std::vector<xcb_window_t> tops = Children(Root());
+    const auto place = [&tops](xcb_window_t w) {
+      for (size_t i = tops.size(); i-- > 0;)
+        if (Viewable(tops[i]) && Holds(tops[i], w, 3)) return static_cast<ptrdiff_t>(i);
+      return ptrdiff_t{-1};
+    };
+    const ptrdiff_t at = place(id);
+    for (const auto& [window, name] : ProgramWindows())
+      if (place(window) > at) return false;
+    return true;
+  }
+
+  // The user opens a menu or a drop-down list by open, moves in it by a key, and sees it:
+  // on the X server it stands above every window of the program. Then Escape closes it and
+  // the window the user worked in still has the keyboard.
+  void ExpectPopupSeen(const std::string& step, QWidget& window, const std::function<void()>& open) {
+    SCOPED_TRACE(step);
+    Activate(window);
+    open();
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(WaitFor([&popup] {
+      popup = QApplication::activePopupWidget();
+      return popup != nullptr && Viewable(popup->winId());
+    })) << step << ": no menu or list opened; " << Describe();
+    // Kept while it is open: a menu or a list is hidden, not deleted, when it closes.
+    const auto stillOpen = [&popup] { return QApplication::activePopupWidget() == popup; };
+    // A key moves in it: by the time the program has taken that key it has taken whatever
+    // the window system told it on the popup's opening, and done what it does then.
+    auto* menu = qobject_cast<QMenu*>(popup);
+    const auto* view = popup->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(menu != nullptr || view != nullptr) << popup->metaObject()->className();
+    const auto row = [menu, view]() -> quintptr {
+      return menu != nullptr ? reinterpret_cast<quintptr>(menu->activeAction())
+                             : static_cast<quintptr>(view->currentIndex().row() + 1);
+    };
+    const quintptr was = row();
+    // Up in a list that stands at its last row.
+    const bool last = menu == nullptr && view->currentIndex().row() + 1 == view->model()->rowCount();
+    Xdo({"key", last ? "Up" : "Down"});
+    ASSERT_TRUE(WaitFor([&] { return !stillOpen() || row() != was; })) << step << ": the key did not move in it";
+    ASSERT_TRUE(stillOpen()) << step << ": the key closed it";
+    EXPECT_TRUE(OnTop(*popup)) << step << ": the X server shows a window of the program above the "
+                               << popup->metaObject()->className() << "; " << Describe();
+    Xdo({"key", "Escape"});
+    // A menu of a menu bar leaves the bar highlighted; a second Escape leaves it.
+    if (menu != nullptr) Xdo({"key", "Escape"});
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << step << ": still open";
+    ExpectInFront(step + ", closed", NameOf(window));
+  }
+
+  // A menu of window's menu bar, by Alt and its mark.
+  void ExpectMenuSeen(const std::string& step, QWidget& window, const char* keys) {
+    ExpectPopupSeen(step + " (" + keys + ")", window, [keys] { Xdo({"key", keys}); });
+  }
+
+  // Runs open, the user's way to a dialog that asks (it runs a loop of its own until it is
+  // answered), and, there, once the dialog named name stands in front with the keyboard,
+  // inside, which answers it.
+  void WhileAsking(const std::string& step, const std::string& name, const std::function<void()>& open,
+                   const std::function<void(QWidget&)>& inside) {
+    bool asked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+      QWidget* dialog = Shown(name);
+      if (asked || dialog == nullptr) return;
+      asked = true;
+      poll.stop();
+      ExpectInFront(step, name);
+      inside(*dialog);
+    });
+    poll.start(20);
+    open();
+    ASSERT_TRUE(WaitFor([&asked] { return asked; })) << step << ": " << name << " did not open; " << Describe();
+  }
+
+  // Closes window as a window manager's close does: WM_DELETE_WINDOW, through the X server.
+  static void CloseByManager(const QWidget& window) {
+    const auto atom = [](const char* name) {
+      xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(
+          Connection(), xcb_intern_atom(Connection(), 0, static_cast<uint16_t>(std::string(name).size()), name), nullptr);
+      const xcb_atom_t id = a != nullptr ? a->atom : XCB_ATOM_NONE;
+      free(a);
+      return id;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(Connection(), 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(Connection());
+  }
+};
+
+// Without a window manager, the main window's File menu shows above every window of the
+// program each time it opens: three times in a row, after a dialog was answered, after a
+// window was closed; and so do the Draw window's and the Report's menus and the network
+// selector's drop-down list.
+TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
+  RUN_ON_X_SERVER();
+  for (int n = 1; n <= 3; ++n) ExpectMenuSeen("File, try " + std::to_string(n), Main(), "alt+f");
+
+  // After a file dialog, cancelled.
+  const QStringList read = MenuKeys(Action("Read1"));
+  ASSERT_FALSE(read.isEmpty());
+  WhileAsking("File > Network > Read", "QFileDialog", [&read] { Xdo(QStringList{"key"} + read); },
+              [](QWidget&) { Xdo({"key", "Escape"}); });
+  ExpectInFront("the file dialog cancelled", "Form1");
+  ExpectMenuSeen("File after the file dialog", Main(), "alt+f");
+
+  // After a window closed by the window manager's close.
+  ClickMain();
+  Xdo({"key", "F12"});
+  ExpectInFront("F12", "Form9");
+  CloseByManager(Panel());
+  ASSERT_TRUE(WaitFor([this] { return !Panel().isVisible(); })) << "the panel did not close";
+  ExpectInFront("the panel closed", "Form1");
+  ExpectMenuSeen("File after the panel closed", Main(), "alt+f");
+
+  // The network selector's drop-down list, with two networks to move in.
+  ASSERT_TRUE(Main().OpenFiles({OMREX_TEST_DATA "/reader_two_mode.mat"}));
+  SelectorCombo* networks = Main().Selector("Relations");
+  ASSERT_NE(networks, nullptr);
+  ASSERT_EQ(networks->count(), 2);
+  ExpectPopupSeen("the network selector's list", Main(), [networks] {
+    const QPoint at = networks->mapToGlobal(QPoint(networks->width() - 6, networks->height() / 2));
+    Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  });
+
+  // The Draw window's menus, also after the colour dialog of Options > Colors > BackGround.
+  OpenDrawWindow();
+  ExpectMenuSeen("Draw window's Layout", Draw(), "alt+l");
+  ExpectMenuSeen("Draw window's Options", Draw(), "alt+o");
+  const QStringList background = MenuKeys(Draw().findChild<QAction*>("BackGround1"));
+  ASSERT_FALSE(background.isEmpty());
+  WhileAsking("Options > Colors > BackGround", "QColorDialog",
+              [&background] { Xdo(QStringList{"key"} + background); }, [](QWidget&) { Xdo({"key", "Escape"}); });
+  ExpectInFront("the colour dialog cancelled", "Form8");
+  ExpectMenuSeen("Draw window's Options after the colour dialog", Draw(), "alt+o");
+
+  // The Report's.
+  ClickMain();
+  Xdo({"key", "alt+i", "s"});
+  ExpectInFront("Alt+I, S", "Form4");
+  ExpectMenuSeen("Report's File", Report(), "alt+f");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowPopupsTest,
+                         ::testing::Values(Setting{"1024x768", false}, Setting{"1600x1000", false},
+                                           Setting{"1600x1000", true}),
+                         SettingName);
+
 }  // namespace
 }  // namespace omrex::test
