@@ -302,14 +302,19 @@ class ActiveWindows : public QObject {
   }
 
  protected:
-  // A dialog that asks the user opens whole on the screen, in front, with the keyboard. A
-  // window that closes with the keyboard leaves it to the window the user worked in before it.
+  // A dialog that asks the user opens centred over the window that opened it (unless the
+  // program placed it), whole on the screen, in front, with the keyboard. A window that
+  // closes with the keyboard leaves it to the window the user worked in before it.
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (w == nullptr || !w->isWindow() || !Framed(*w)) return false;
     if (e->type() == QEvent::Show) {
       if (w->isModal()) {
+        // Qt has centred it by the client areas, or not at all where a window manager
+        // places a window that gives no place of its own; the show event comes before the
+        // window is mapped, so the place given here is the one it opens at.
+        if (!w->testAttribute(Qt::WA_Moved)) CentreFrameOn(*w, Opener(*w));
         KeepInsideScreen(*w);
         RaiseWindow(*w);
         w->activateWindow();
@@ -332,6 +337,14 @@ class ActiveWindows : public QObject {
     QWidget* to = QApplication::activeModalWidget();
     if (to == nullptr || to == &closed || !to->isVisible()) to = Working();
     if (to != nullptr && to != &closed && to->isVisible() && !to->isMinimized()) to->activateWindow();
+  }
+
+  // The window that opened dialog: its parent's, else the window the user works in.
+  static const QWidget* Opener(const QWidget& dialog) {
+    const QWidget* parent = dialog.parentWidget();
+    if (parent != nullptr && parent->window()->isVisible()) return parent->window();
+    const QWidget* working = Working();
+    return working != &dialog ? working : nullptr;
   }
 
   ActiveWindows() : QObject(qApp) {
@@ -528,13 +541,24 @@ void KeepInsideScreen(QWidget& window) {
 
 void CentreOn(QWidget& dialog, const QWidget* owner) {
   dialog.adjustSize();
-  if (owner == nullptr || !owner->isVisible()) return;  // Qt centres it on the screen
-  // By the frames, the dialog's foreseen from the owner's before it shows.
+  CentreFrameOn(dialog, owner);
+}
+
+void CentreFrameOn(QWidget& dialog, const QWidget* owner) {
   MakeWindow(dialog);
-  const ScreenRect o = FrameRect(*owner);
+  // By the frames, the dialog's foreseen from the owner's before it shows.
+  ScreenRect o, screen;
+  if (owner != nullptr && owner->isVisible()) {
+    o = FrameRect(*owner);
+    screen = AvailableScreenOf(o);
+  } else {
+    const std::vector<ScreenRect> screens = AvailableScreens();
+    if (screens.empty()) return;
+    o = screen = screens.front();
+  }
   const ScreenRect f = FrameRect(dialog);
   const ScreenRect centred{o.left + (o.width - f.width) / 2, o.top + (o.height - f.height) / 2, f.width, f.height};
-  PlaceFrame(dialog, FitInside(centred, AvailableScreenOf(o)));
+  PlaceFrame(dialog, FitInside(centred, screen));
 }
 
 void PlaceWindow(QWidget& window, const QWidget* owner, const ScreenRect* stored) {

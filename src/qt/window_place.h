@@ -83,6 +83,9 @@ void KeepInsideScreen(QWidget& window);
 // Centres dialog, at the size it asks for, on owner (on the screen when owner is nullptr or
 // hidden), kept on owner's screen.
 void CentreOn(QWidget& dialog, const QWidget* owner);
+// The same at the dialog's present size: a dialog that asks, shown without a place given by
+// the program, opens so over the window that opened it.
+void CentreFrameOn(QWidget& dialog, const QWidget* owner);
 
 // Moves window (and shortens it where it must) to the nearest place wholly on its screen
 // and clear of the other windows' title and menu bars (PlaceClear). A window that grew is

@@ -787,7 +787,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowStackingTest,
 
 // Without a window manager nothing stacks a window but the program and the X server: a menu
 // or a drop-down list is a window of its own, mapped above the program's windows, and stays
-// seen only while the program raises none of its windows over it.
+// seen only while the program raises none of its windows over it. With a window manager a
+// dialog that asks the user opens centred over the window that opened it.
 class WindowPopupsTest : public WindowStackingTest {
  protected:
   // Whether the X server shows popup mapped above every window of the program.
@@ -888,6 +889,30 @@ class WindowPopupsTest : public WindowStackingTest {
     xcb_send_event(Connection(), 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
     xcb_flush(Connection());
   }
+
+  // The dialog centred over the frame of the window that opened it, as the X server has
+  // them, moved only as far as it must to lie whole on the screen.
+  void ExpectCentredOver(const std::string& step, const QWidget& dialog, const QWidget& owner) {
+    const ScreenRect screen = XScreen();
+    ScreenRect d;
+    const ScreenRect o = XFrame(owner);
+    // Where it stands once the window manager has framed it and the program placed it.
+    const auto at = [&] {
+      d = XFrame(dialog);
+      const auto axis = [](int32_t oStart, int32_t oSize, int32_t size, int32_t sStart, int32_t sSize) {
+        const int32_t centred = oStart + (oSize - size) / 2;
+        return std::clamp(centred, sStart, std::max(sStart, sStart + sSize - size));
+      };
+      return std::abs(d.left - axis(o.left, o.width, d.width, screen.left, screen.width)) <= kSlack &&
+             std::abs(d.top - axis(o.top, o.height, d.height, screen.top, screen.height)) <= kSlack &&
+             Inside(d, screen);
+    };
+    EXPECT_TRUE(WaitFor(at)) << step << ": " << NameOf(dialog) << " stands at " << Show(d) << ", "
+                             << NameOf(owner) << " at " << Show(o) << ", on a screen of " << Show(screen);
+  }
+
+  // Pixels a frame foreseen before the window manager told it may be off by.
+  static constexpr int32_t kSlack = 4;
 };
 
 // Without a window manager, the main window's File menu shows above every window of the
@@ -941,6 +966,72 @@ TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
   Xdo({"key", "alt+i", "s"});
   ExpectInFront("Alt+I, S", "Form4");
   ExpectMenuSeen("Report's File", Report(), "alt+f");
+}
+
+// A dialog that asks opens centred over the window that opened it, wherever that window
+// stands, moved only as far as it must to lie whole on the screen: the colour dialog and a
+// file dialog from the Draw window, About and a warning from the main window.
+TEST_P(WindowPopupsTest, DialogsOpenCentredOverTheWindowThatOpenedThem) {
+  RUN_ON_X_SERVER();
+  ASSERT_TRUE(Main().OpenFiles({OMREX_TEST_DATA "/reader_two_mode.mat"}));
+  OpenDrawWindow();
+  const ScreenRect screen = XScreen();
+  const auto keysOf = [](QAction* item) {
+    const QStringList keys = MenuKeys(item);
+    EXPECT_FALSE(keys.isEmpty()) << (item != nullptr ? Ss(item->objectName()) : "no item");
+    return QStringList{"key"} + keys;
+  };
+  const QStringList background = keysOf(Draw().findChild<QAction*>("BackGround1"));
+  const QStringList bitmap = keysOf(Draw().findChild<QAction*>("Bitmap1"));
+  const QStringList about = keysOf(Action("About1"));
+  const QStringList partition = keysOf(Action("Partition5"));
+  SelectorCombo* networks = Main().Selector("Relations");
+  ASSERT_NE(networks, nullptr);
+
+  struct Dialog {
+    const char* what;
+    std::string name;  // the dialog
+    bool fromDraw;     // opened in the Draw window, else in the main window
+    QStringList keys;
+    const char* answer;
+  };
+  const Dialog dialogs[] = {
+      {"Options > Colors > BackGround", "QColorDialog", true, background, "Escape"},
+      {"Export > 2D > Bitmap", "QFileDialog", true, bitmap, "Escape"},
+      {"Help > About", "Form11", false, about, "Escape"},
+      // The second network is two-mode, the partition the first's.
+      {"a warning", "QMessageBox", false, partition, "Return"},
+  };
+  // The windows away from the top left corner: over the middle, at the right and low, and at
+  // the left and so low that the dialog cannot stand centred over them.
+  struct Place {
+    const char* what;
+    double x, y;  // the middle of the window, in parts of the screen
+  };
+  const Place places[] = {{"right and low", 0.65, 0.6}, {"at the left, half off the bottom", 0.0, 1.0}};
+  for (const Place& p : places)
+    for (const Dialog& d : dialogs) {
+      const std::string step = std::string(d.what) + ", window " + p.what;
+      SCOPED_TRACE(step);
+      QWidget& owner = d.fromDraw ? static_cast<QWidget&>(Draw()) : static_cast<QWidget&>(Main());
+      const ScreenRect frame = XFrame(owner);
+      const int left = std::clamp(static_cast<int>(screen.width * p.x) - frame.width / 2, 0,
+                                  std::max(0, screen.width - frame.width));
+      const int top = std::clamp(static_cast<int>(screen.height * p.y) - frame.height / 2, 0,
+                                 std::max(0, screen.height - frame.height / 2));
+      MoveFrame(owner, left, top);
+      if (!d.fromDraw) {
+        networks->setCurrentIndex(d.name == "QMessageBox" ? 1 : 0);
+        emit networks->activated(networks->currentIndex());
+      }
+      Activate(owner);
+      WhileAsking(step, d.name, [&d] { Xdo(d.keys); }, [&](QWidget& dialog) {
+        ExpectCentredOver(step, dialog, owner);
+        Xdo({"key", d.answer});
+      });
+      ASSERT_TRUE(WaitFor([&d] { return Shown(d.name) == nullptr; })) << step << ": it did not close";
+      ExpectInFront(step + ", answered", NameOf(owner));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowPopupsTest,
