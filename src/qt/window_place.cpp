@@ -308,7 +308,12 @@ class ActiveWindows : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w == nullptr || !w->isWindow() || !Framed(*w)) return false;
+    if (w == nullptr || !w->isWindow()) return false;
+    if (w->windowType() == Qt::Popup) {
+      if (e->type() == QEvent::Hide && QApplication::activePopupWidget() == nullptr) PopupsClosed(*w);
+      return false;
+    }
+    if (!Framed(*w)) return false;
     if (e->type() == QEvent::Show) {
       if (w->isModal()) {
         // Qt has centred it by the client areas, or not at all where a window manager
@@ -337,6 +342,20 @@ class ActiveWindows : public QObject {
     QWidget* to = QApplication::activeModalWidget();
     if (to == nullptr || to == &closed || !to->isVisible()) to = Working();
     if (to != nullptr && to != &closed && to->isVisible() && !to->isMinimized()) to->activateWindow();
+  }
+
+  // The last menu or list open, popup, has closed. A click in a window that was not the
+  // active one may have opened it: while it was open Qt kept the window active before (and
+  // gives that one the keyboard back as it closes). The window the user clicked in is the
+  // one he works in: it gets the keyboard and comes to the top, also where no window
+  // manager gives them.
+  static void PopupsClosed(const QWidget& popup) {
+    QWidget* owner = popup.parentWidget() != nullptr ? popup.parentWidget()->window() : nullptr;
+    if (owner == nullptr || owner == QApplication::activeWindow() || !Framed(*owner) || !owner->isVisible() ||
+        owner->isMinimized())
+      return;
+    owner->activateWindow();
+    owner->raise();
   }
 
   // The window that opened dialog: its parent's, else the window the user works in.

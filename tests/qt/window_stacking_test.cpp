@@ -807,12 +807,14 @@ class WindowPopupsTest : public WindowStackingTest {
     return true;
   }
 
-  // The user opens a menu or a drop-down list by open, moves in it by a key, and sees it:
-  // on the X server it stands above every window of the program. Then Escape closes it and
-  // the window the user worked in still has the keyboard.
-  void ExpectPopupSeen(const std::string& step, QWidget& window, const std::function<void()>& open) {
+  // The user opens a menu or a drop-down list of window by open (from the window from, when
+  // given, else from window itself), moves in it by a key, and sees it: on the X server it
+  // stands above every window of the program. Then Escape closes it and window has the
+  // keyboard.
+  void ExpectPopupSeen(const std::string& step, QWidget& window, const std::function<void()>& open,
+                       QWidget* from = nullptr) {
     SCOPED_TRACE(step);
-    Activate(window);
+    Activate(from != nullptr ? *from : window);
     open();
     QWidget* popup = nullptr;
     ASSERT_TRUE(WaitFor([&popup] {
@@ -940,15 +942,20 @@ TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
   ExpectInFront("the panel closed", "Form1");
   ExpectMenuSeen("File after the panel closed", Main(), "alt+f");
 
-  // The network selector's drop-down list, with two networks to move in.
+  // The network selector's drop-down list, with two networks to move in: opened in the main
+  // window, and clicked from the Report, which the click makes the main window leave.
   ASSERT_TRUE(Main().OpenFiles({OMREX_TEST_DATA "/reader_two_mode.mat"}));
   SelectorCombo* networks = Main().Selector("Relations");
   ASSERT_NE(networks, nullptr);
   ASSERT_EQ(networks->count(), 2);
-  ExpectPopupSeen("the network selector's list", Main(), [networks] {
+  const auto clickList = [networks] {
     const QPoint at = networks->mapToGlobal(QPoint(networks->width() - 6, networks->height() / 2));
+    const QWidget* hit = QApplication::widgetAt(at);
+    ASSERT_TRUE(hit == networks || networks->isAncestorOf(hit)) << "the selector's arrow is covered; " << Describe();
     Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-  });
+  };
+  ExpectPopupSeen("the network selector's list", Main(), clickList);
+  ExpectPopupSeen("the network selector's list, clicked from the Report", Main(), clickList, &Report());
 
   // The Draw window's menus, also after the colour dialog of Options > Colors > BackGround.
   OpenDrawWindow();
