@@ -266,7 +266,7 @@ void DrawWindow::ShowDrawWindow(const std::string& caption) {
   }
   if (isMinimized()) showNormal();
   if (!isVisible()) show();
-  if (QWidget* working = WorkingWindow(); working != nullptr && working != this) working->raise();
+  if (QWidget* working = WorkingWindow(); working != nullptr && working != this) RaiseWindow(*working);
 }
 
 void DrawWindow::Present(const RasterCanvas& picture) {

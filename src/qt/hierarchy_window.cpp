@@ -167,7 +167,7 @@ void HierarchyForm::Sync(bool force) {
   if (!isVisible())
     ShowInFront(*this);
   else if (changed)
-    raise();
+    RaiseWindow(*this);
 }
 
 int32_t HierarchyForm::SelectedRow() const {

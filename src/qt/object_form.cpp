@@ -319,7 +319,7 @@ void ObjectForm::ShowState(const std::string& caption, bool visible, bool fileMe
   if (!isVisible())
     ShowInFront(*this);
   else if (raise)
-    this->raise();
+    RaiseWindow(*this);
 }
 
 void ObjectForm::ApplyMemoLook(const MainWindowLook& look) {

@@ -258,8 +258,8 @@ void QtFrontend::ShowReportWindow() {
     report_->setAttribute(Qt::WA_ShowWithoutActivating, working != nullptr);
     report_->show();
   }
-  report_->raise();
-  if (working != nullptr && working != report_.get()) working->raise();
+  RaiseWindow(*report_);
+  if (working != nullptr && working != report_.get()) RaiseWindow(*working);
 }
 
 void QtFrontend::ReportAppended(const std::string& line) { report_->AppendLine(line); }

@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 
@@ -277,7 +276,8 @@ namespace {
 // gives the activation back, later; the window the user worked in before is still known.
 // A window the program made active (ShowInFront) is the one the user works in from then
 // on, before the window system tells it so. The window that becomes active comes to the
-// top, also where no window manager raises it.
+// top, also where no window manager raises it; a menu or a drop-down list that opens takes
+// the keyboard from it without making another window active, and stays above it.
 class ActiveWindows : public QObject {
  public:
   static void Follow() {
@@ -311,47 +311,72 @@ class ActiveWindows : public QObject {
   }
   static void Asked(QWidget& window) {
     Follow();
-    if (ActiveWindows* self = Instance()) {
-      self->asked_ = &window;
-      ++self->asks_;
-    }
+    if (ActiveWindows* self = Instance()) self->asked_ = &window;
   }
 
  protected:
-  // A dialog that asks the user opens whole on the screen, in front, with the keyboard. A
-  // window that closes leaves the keyboard to the window the user worked in before it.
+  // A dialog that asks the user opens centred over the window that opened it (unless the
+  // program placed it), whole on the screen, in front, with the keyboard. A window that
+  // closes with the keyboard leaves it to the window the user worked in before it.
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w == nullptr || !w->isWindow() || !Framed(*w)) return false;
+    if (w == nullptr || !w->isWindow()) return false;
+    if (w->windowType() == Qt::Popup) {
+      if (e->type() == QEvent::Hide && QApplication::activePopupWidget() == nullptr) PopupsClosed(*w);
+      return false;
+    }
+    if (!Framed(*w)) return false;
     if (e->type() == QEvent::Show) {
       if (w->isModal()) {
+        // Qt has centred it by the client areas, or not at all where a window manager
+        // places a window that gives no place of its own; the show event comes before the
+        // window is mapped, so the place given here is the one it opens at.
+        if (!w->testAttribute(Qt::WA_Moved)) CentreFrameOn(*w, Opener(*w));
         KeepInsideScreen(*w);
-        w->raise();
+        RaiseWindow(*w);
         w->activateWindow();
       }
-    } else if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-      // The program had the keyboard (the user did not go to another program). Without a
-      // window manager no one gives it back; with one, it has had the time to do so by then.
-      // A window the program brings forward meanwhile takes the keyboard itself: its
-      // activation may still be on its way, and no other window is to overtake it.
-      QTimer::singleShot(kKeyboardBack, this, [this, asked = asks_] {
-        if (asks_ == asked) GiveKeyboardBack();
-      });
+    } else if (QApplication::activeWindow() == nullptr &&
+               QGuiApplication::applicationState() == Qt::ApplicationActive) {
+      // The window had the keyboard (Qt leaves no window active when the active one hides),
+      // and the user did not go to another program. Without a window manager no one gives
+      // it back, so it is given now, in the same stream of requests as the window's unmap;
+      // a window manager that gives it too gives it to the same window.
+      GiveKeyboardBack(*w);
     }
     return false;
   }
 
  private:
-  static constexpr int kKeyboardBack = 100;  // milliseconds
-
-  // The keyboard to the dialog that asks, else to the window the user worked in last,
-  // when no window of the program has it.
-  static void GiveKeyboardBack() {
-    if (QApplication::activeWindow() != nullptr) return;
+  // The keyboard to the dialog that asks, else to the window the user worked in last
+  // (the one the program made active, when it did so since).
+  static void GiveKeyboardBack(const QWidget& closed) {
     QWidget* to = QApplication::activeModalWidget();
-    if (to == nullptr || !to->isVisible()) to = Working();
-    if (to != nullptr && to->isVisible() && !to->isMinimized()) to->activateWindow();
+    if (to == nullptr || to == &closed || !to->isVisible()) to = Working();
+    if (to != nullptr && to != &closed && to->isVisible() && !to->isMinimized()) to->activateWindow();
+  }
+
+  // The last menu or list open, popup, has closed. A click in a window that was not the
+  // active one may have opened it: while it was open Qt kept the window active before (and
+  // gives that one the keyboard back as it closes). The window the user clicked in is the
+  // one he works in: it gets the keyboard and comes to the top, also where no window
+  // manager gives them.
+  static void PopupsClosed(const QWidget& popup) {
+    QWidget* owner = popup.parentWidget() != nullptr ? popup.parentWidget()->window() : nullptr;
+    if (owner == nullptr || owner == QApplication::activeWindow() || !Framed(*owner) || !owner->isVisible() ||
+        owner->isMinimized())
+      return;
+    owner->activateWindow();
+    owner->raise();
+  }
+
+  // The window that opened dialog: its parent's, else the window the user works in.
+  static const QWidget* Opener(const QWidget& dialog) {
+    const QWidget* parent = dialog.parentWidget();
+    if (parent != nullptr && parent->window()->isVisible()) return parent->window();
+    const QWidget* working = Working();
+    return working != &dialog ? working : nullptr;
   }
 
   ActiveWindows() : QObject(qApp) {
@@ -364,12 +389,18 @@ class ActiveWindows : public QObject {
     if (active == nullptr || !Framed(*active)) return;
     if (active == asked_) asked_.clear();
 
+    if (seen_.empty() || seen_.back() != active) raiseDue_ = true;
     seen_.erase(std::remove_if(seen_.begin(), seen_.end(),
                                [active](const QPointer<QWidget>& w) { return w.isNull() || w == active; }),
                 seen_.end());
     seen_.emplace_back(active);
-    // The active window is the top one.
-    if (active->isVisible() && !active->isMinimized()) active->raise();
+    // The window that became active is the top one. The focus also moves to a menu or a
+    // list that opens and back when it closes, the same window active all along: that
+    // raises nothing. A window made active under an open menu comes up once it closes.
+    if (raiseDue_ && QApplication::activePopupWidget() == nullptr && active->isVisible() && !active->isMinimized()) {
+      raiseDue_ = false;
+      active->raise();
+    }
   }
 
   // One for the application, which owns it.
@@ -380,19 +411,23 @@ class ActiveWindows : public QObject {
 
   std::vector<QPointer<QWidget>> seen_;
   QPointer<QWidget> asked_;  // made active by the program, not yet told active
-  uint64_t asks_ = 0;        // the windows the program has made active so far
+  bool raiseDue_ = false;    // the active window is still to come to the top
 };
 
 }  // namespace
 
 QWidget* WorkingWindow() { return ActiveWindows::Working(); }
 
+void RaiseWindow(QWidget& window) {
+  if (QApplication::activePopupWidget() == nullptr) window.raise();
+}
+
 void ShowInFront(QWidget& window) {
   MakeWindow(window);
   if (window.isMinimized()) window.showNormal();
   window.show();
   KeepInsideScreen(window);
-  window.raise();
+  RaiseWindow(window);
   window.activateWindow();
   ActiveWindows::Asked(window);
 }
@@ -490,7 +525,7 @@ ApartFrom ApartFromOthers(const QWidget& window, bool ownBarsApart) {
 }
 
 void BringToFront(QWidget& window) {
-  window.raise();
+  RaiseWindow(window);
   if (!window.isVisible()) return;
   // The windows whose bars it now covers come before it again, each that leaves its own
   // bars in sight.
@@ -505,7 +540,7 @@ void BringToFront(QWidget& window) {
   // The higher first, so that one whose bars stand lower comes before it.
   std::stable_sort(covered.begin(), covered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [top, w] : covered) w->raise();
+  for (const auto& [top, w] : covered) RaiseWindow(*w);
   // The windows that stood before one of those keep their places before it: each window
   // the user worked in after the first of them, in the order he worked in them.
   std::vector<QWidget*> after;
@@ -515,11 +550,11 @@ void BringToFront(QWidget& window) {
   }
   for (QWidget* w : after)
     if (w != &window && std::none_of(covered.begin(), covered.end(), [w](const auto& c) { return c.second == w; }))
-      w->raise();
+      RaiseWindow(*w);
   // The window the user works in stays in front of those, also while a dialog just closed
   // has left no window active yet.
   QWidget* working = ActiveWindows::Working();
-  if (!covered.empty() && working != nullptr && working != &window) working->raise();
+  if (!covered.empty() && working != nullptr && working != &window) RaiseWindow(*working);
 }
 
 void PlaceStored(QWidget& window, int32_t left, int32_t top) {
@@ -538,13 +573,24 @@ void KeepInsideScreen(QWidget& window) {
 
 void CentreOn(QWidget& dialog, const QWidget* owner) {
   dialog.adjustSize();
-  if (owner == nullptr || !owner->isVisible()) return;  // Qt centres it on the screen
-  // By the frames, the dialog's foreseen from the owner's before it shows.
+  CentreFrameOn(dialog, owner);
+}
+
+void CentreFrameOn(QWidget& dialog, const QWidget* owner) {
   MakeWindow(dialog);
-  const ScreenRect o = FrameRect(*owner);
+  // By the frames, the dialog's foreseen from the owner's before it shows.
+  ScreenRect o, screen;
+  if (owner != nullptr && owner->isVisible()) {
+    o = FrameRect(*owner);
+    screen = AvailableScreenOf(o);
+  } else {
+    const std::vector<ScreenRect> screens = AvailableScreens();
+    if (screens.empty()) return;
+    o = screen = screens.front();
+  }
   const ScreenRect f = FrameRect(dialog);
   const ScreenRect centred{o.left + (o.width - f.width) / 2, o.top + (o.height - f.height) / 2, f.width, f.height};
-  PlaceFrame(dialog, FitInside(centred, AvailableScreenOf(o)));
+  PlaceFrame(dialog, FitInside(centred, screen));
 }
 
 void PlaceWindow(QWidget& window, const QWidget* owner, const ScreenRect* stored) {

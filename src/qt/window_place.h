@@ -63,6 +63,10 @@ void BringToFront(QWidget& window);
 // is shown. The active window is kept the top one: it comes to the top when it becomes
 // active.
 QWidget* WorkingWindow();
+// Raises window to the top of the program's windows, unless a menu or a drop-down list of the
+// program is open: that one stays above them, where the user sees it (without a window
+// manager nothing else keeps it there).
+void RaiseWindow(QWidget& window);
 // Shows window (in its normal state when it was minimized), whole on its screen, brings it
 // to the top and makes it the active window: a window the user asked for by a menu item, a
 // key or a command. (A dialog that asks opens so by itself; and when a window closes and
@@ -79,6 +83,9 @@ void KeepInsideScreen(QWidget& window);
 // Centres dialog, at the size it asks for, on owner (on the screen when owner is nullptr or
 // hidden), kept on owner's screen.
 void CentreOn(QWidget& dialog, const QWidget* owner);
+// The same at the dialog's present size: a dialog that asks, shown without a place given by
+// the program, opens so over the window that opened it.
+void CentreFrameOn(QWidget& dialog, const QWidget* owner);
 
 // Moves window (and shortens it where it must) to the nearest place wholly on its screen
 // and clear of the other windows' title and menu bars (PlaceClear). A window that grew is

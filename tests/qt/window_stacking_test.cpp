@@ -882,5 +882,268 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowStackingTest,
                                            Setting{"1600x1000", true}, Setting{"1600x1000", false}),
                          SettingName);
 
+// ---------------------------------------------------------------- menus and dialogs
+
+// Without a window manager nothing stacks a window but the program and the X server: a menu
+// or a drop-down list is a window of its own, mapped above the program's windows, and stays
+// seen only while the program raises none of its windows over it. With a window manager a
+// dialog that asks the user opens centred over the window that opened it.
+class WindowPopupsTest : public WindowStackingTest {
+ protected:
+  // Whether the X server shows popup mapped above every window of the program.
+  static bool OnTop(const QWidget& popup) {
+    const xcb_window_t id = static_cast<xcb_window_t>(popup.winId());
+    if (!Viewable(id)) return false;
+    const std::vector<xcb_window_t> tops = Children(Root());
+    const auto place = [&tops](xcb_window_t w) {
+      for (size_t i = tops.size(); i-- > 0;)
+        if (Viewable(tops[i]) && Holds(tops[i], w, 3)) return static_cast<ptrdiff_t>(i);
+      return ptrdiff_t{-1};
+    };
+    const ptrdiff_t at = place(id);
+    for (const auto& [window, name] : ProgramWindows())
+      if (place(window) > at) return false;
+    return true;
+  }
+
+  // The user opens a menu or a drop-down list of window by open (from the window from, when
+  // given, else from window itself), moves in it by a key, and sees it: on the X server it
+  // stands above every window of the program. Then Escape closes it and window has the
+  // keyboard.
+  void ExpectPopupSeen(const std::string& step, QWidget& window, const std::function<void()>& open,
+                       QWidget* from = nullptr) {
+    SCOPED_TRACE(step);
+    Activate(from != nullptr ? *from : window);
+    open();
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(WaitFor([&popup] {
+      popup = QApplication::activePopupWidget();
+      return popup != nullptr && Viewable(popup->winId());
+    })) << step << ": no menu or list opened; " << Describe();
+    // Kept while it is open: a menu or a list is hidden, not deleted, when it closes.
+    const auto stillOpen = [&popup] { return QApplication::activePopupWidget() == popup; };
+    // A key moves in it: by the time the program has taken that key it has taken whatever
+    // the window system told it on the popup's opening, and done what it does then.
+    auto* menu = qobject_cast<QMenu*>(popup);
+    const auto* view = popup->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(menu != nullptr || view != nullptr) << popup->metaObject()->className();
+    const auto row = [menu, view]() -> quintptr {
+      return menu != nullptr ? reinterpret_cast<quintptr>(menu->activeAction())
+                             : static_cast<quintptr>(view->currentIndex().row() + 1);
+    };
+    const quintptr was = row();
+    // Up in a list that stands at its last row.
+    const bool last = menu == nullptr && view->currentIndex().row() + 1 == view->model()->rowCount();
+    Xdo({"key", last ? "Up" : "Down"});
+    ASSERT_TRUE(WaitFor([&] { return !stillOpen() || row() != was; })) << step << ": the key did not move in it";
+    ASSERT_TRUE(stillOpen()) << step << ": the key closed it";
+    EXPECT_TRUE(OnTop(*popup)) << step << ": the X server shows a window of the program above the "
+                               << popup->metaObject()->className() << "; " << Describe();
+    Xdo({"key", "Escape"});
+    // A menu of a menu bar leaves the bar highlighted; a second Escape leaves it.
+    if (menu != nullptr) Xdo({"key", "Escape"});
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << step << ": still open";
+    ExpectInFront(step + ", closed", NameOf(window));
+  }
+
+  // A menu of window's menu bar, by Alt and its mark.
+  void ExpectMenuSeen(const std::string& step, QWidget& window, const char* keys) {
+    ExpectPopupSeen(step + " (" + keys + ")", window, [keys] { Xdo({"key", keys}); });
+  }
+
+  // Runs open, the user's way to a dialog that asks (it runs a loop of its own until it is
+  // answered), and, there, once the dialog named name stands in front with the keyboard,
+  // inside, which answers it.
+  void WhileAsking(const std::string& step, const std::string& name, const std::function<void()>& open,
+                   const std::function<void(QWidget&)>& inside) {
+    bool asked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+      QWidget* dialog = Shown(name);
+      if (asked || dialog == nullptr) return;
+      asked = true;
+      poll.stop();
+      ExpectInFront(step, name);
+      inside(*dialog);
+    });
+    poll.start(20);
+    open();
+    ASSERT_TRUE(WaitFor([&asked] { return asked; })) << step << ": " << name << " did not open; " << Describe();
+  }
+
+  // Closes window as a window manager's close does: WM_DELETE_WINDOW, through the X server.
+  static void CloseByManager(const QWidget& window) {
+    const auto atom = [](const char* name) {
+      xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(
+          Connection(), xcb_intern_atom(Connection(), 0, static_cast<uint16_t>(std::string(name).size()), name), nullptr);
+      const xcb_atom_t id = a != nullptr ? a->atom : XCB_ATOM_NONE;
+      free(a);
+      return id;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(Connection(), 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(Connection());
+  }
+
+  // The dialog centred over the frame of the window that opened it, as the X server has
+  // them, moved only as far as it must to lie whole on the screen.
+  void ExpectCentredOver(const std::string& step, const QWidget& dialog, const QWidget& owner) {
+    const ScreenRect screen = XScreen();
+    ScreenRect d;
+    const ScreenRect o = XFrame(owner);
+    // Where it stands once the window manager has framed it and the program placed it.
+    const auto at = [&] {
+      d = XFrame(dialog);
+      const auto axis = [](int32_t oStart, int32_t oSize, int32_t size, int32_t sStart, int32_t sSize) {
+        const int32_t centred = oStart + (oSize - size) / 2;
+        return std::clamp(centred, sStart, std::max(sStart, sStart + sSize - size));
+      };
+      return std::abs(d.left - axis(o.left, o.width, d.width, screen.left, screen.width)) <= kSlack &&
+             std::abs(d.top - axis(o.top, o.height, d.height, screen.top, screen.height)) <= kSlack &&
+             Inside(d, screen);
+    };
+    EXPECT_TRUE(WaitFor(at)) << step << ": " << NameOf(dialog) << " stands at " << Show(d) << ", "
+                             << NameOf(owner) << " at " << Show(o) << ", on a screen of " << Show(screen);
+  }
+
+  // Pixels a frame foreseen before the window manager told it may be off by.
+  static constexpr int32_t kSlack = 4;
+};
+
+// Without a window manager, the main window's File menu shows above every window of the
+// program each time it opens: three times in a row, after a dialog was answered, after a
+// window was closed; and so do the Draw window's and the Report's menus and the network
+// selector's drop-down list.
+TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
+  RUN_ON_X_SERVER();
+  for (int n = 1; n <= 3; ++n) ExpectMenuSeen("File, try " + std::to_string(n), Main(), "alt+f");
+
+  // After a file dialog, cancelled.
+  const QStringList read = MenuKeys(Action("Read1"));
+  ASSERT_FALSE(read.isEmpty());
+  WhileAsking("File > Network > Read", "QFileDialog", [&read] { Xdo(QStringList{"key"} + read); },
+              [](QWidget&) { Xdo({"key", "Escape"}); });
+  ExpectInFront("the file dialog cancelled", "Form1");
+  ExpectMenuSeen("File after the file dialog", Main(), "alt+f");
+
+  // After a window closed by the window manager's close.
+  ClickMain();
+  Xdo({"key", "F12"});
+  ExpectInFront("F12", "Form9");
+  CloseByManager(Panel());
+  ASSERT_TRUE(WaitFor([this] { return !Panel().isVisible(); })) << "the panel did not close";
+  ExpectInFront("the panel closed", "Form1");
+  ExpectMenuSeen("File after the panel closed", Main(), "alt+f");
+
+  // The network selector's drop-down list, with two networks to move in: opened in the main
+  // window, and clicked from the Report, which the click makes the main window leave.
+  ASSERT_TRUE(Main().OpenFiles({OMREX_TEST_DATA "/reader_two_mode.mat"}));
+  SelectorCombo* networks = Main().Selector("Relations");
+  ASSERT_NE(networks, nullptr);
+  ASSERT_EQ(networks->count(), 2);
+  const auto clickList = [networks] {
+    const QPoint at = networks->mapToGlobal(QPoint(networks->width() - 6, networks->height() / 2));
+    const QWidget* hit = QApplication::widgetAt(at);
+    ASSERT_TRUE(hit == networks || networks->isAncestorOf(hit)) << "the selector's arrow is covered; " << Describe();
+    Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  };
+  ExpectPopupSeen("the network selector's list", Main(), clickList);
+  ExpectPopupSeen("the network selector's list, clicked from the Report", Main(), clickList, &Report());
+
+  // The Draw window's menus, also after the colour dialog of Options > Colors > BackGround.
+  OpenDrawWindow();
+  ExpectMenuSeen("Draw window's Layout", Draw(), "alt+l");
+  ExpectMenuSeen("Draw window's Options", Draw(), "alt+o");
+  const QStringList background = MenuKeys(Draw().findChild<QAction*>("BackGround1"));
+  ASSERT_FALSE(background.isEmpty());
+  WhileAsking("Options > Colors > BackGround", "QColorDialog",
+              [&background] { Xdo(QStringList{"key"} + background); }, [](QWidget&) { Xdo({"key", "Escape"}); });
+  ExpectInFront("the colour dialog cancelled", "Form8");
+  ExpectMenuSeen("Draw window's Options after the colour dialog", Draw(), "alt+o");
+
+  // The Report's.
+  ClickMain();
+  Xdo({"key", "alt+i", "s"});
+  ExpectInFront("Alt+I, S", "Form4");
+  ExpectMenuSeen("Report's File", Report(), "alt+f");
+}
+
+// A dialog that asks opens centred over the window that opened it, wherever that window
+// stands, moved only as far as it must to lie whole on the screen: the colour dialog and a
+// file dialog from the Draw window, About and a warning from the main window.
+TEST_P(WindowPopupsTest, DialogsOpenCentredOverTheWindowThatOpenedThem) {
+  RUN_ON_X_SERVER();
+  ASSERT_TRUE(Main().OpenFiles({OMREX_TEST_DATA "/reader_two_mode.mat"}));
+  OpenDrawWindow();
+  const ScreenRect screen = XScreen();
+  const auto keysOf = [](QAction* item) {
+    const QStringList keys = MenuKeys(item);
+    EXPECT_FALSE(keys.isEmpty()) << (item != nullptr ? Ss(item->objectName()) : "no item");
+    return QStringList{"key"} + keys;
+  };
+  const QStringList background = keysOf(Draw().findChild<QAction*>("BackGround1"));
+  const QStringList bitmap = keysOf(Draw().findChild<QAction*>("Bitmap1"));
+  const QStringList about = keysOf(Action("About1"));
+  const QStringList partition = keysOf(Action("Partition5"));
+  SelectorCombo* networks = Main().Selector("Relations");
+  ASSERT_NE(networks, nullptr);
+
+  struct Dialog {
+    const char* what;
+    std::string name;  // the dialog
+    bool fromDraw;     // opened in the Draw window, else in the main window
+    QStringList keys;
+    const char* answer;
+  };
+  const Dialog dialogs[] = {
+      {"Options > Colors > BackGround", "QColorDialog", true, background, "Escape"},
+      {"Export > 2D > Bitmap", "QFileDialog", true, bitmap, "Escape"},
+      {"Help > About", "Form11", false, about, "Escape"},
+      // The second network is two-mode, the partition the first's.
+      {"a warning", "QMessageBox", false, partition, "Return"},
+  };
+  // The windows away from the top left corner: over the middle, at the right and low, and at
+  // the left and so low that the dialog cannot stand centred over them.
+  struct Place {
+    const char* what;
+    double x, y;  // the middle of the window, in parts of the screen
+  };
+  const Place places[] = {{"right and low", 0.65, 0.6}, {"at the left, half off the bottom", 0.0, 1.0}};
+  for (const Place& p : places)
+    for (const Dialog& d : dialogs) {
+      const std::string step = std::string(d.what) + ", window " + p.what;
+      SCOPED_TRACE(step);
+      QWidget& owner = d.fromDraw ? static_cast<QWidget&>(Draw()) : static_cast<QWidget&>(Main());
+      const ScreenRect frame = XFrame(owner);
+      const int left = std::clamp(static_cast<int>(screen.width * p.x) - frame.width / 2, 0,
+                                  std::max(0, screen.width - frame.width));
+      const int top = std::clamp(static_cast<int>(screen.height * p.y) - frame.height / 2, 0,
+                                 std::max(0, screen.height - frame.height / 2));
+      MoveFrame(owner, left, top);
+      if (!d.fromDraw) {
+        networks->setCurrentIndex(d.name == "QMessageBox" ? 1 : 0);
+        emit networks->activated(networks->currentIndex());
+      }
+      Activate(owner);
+      WhileAsking(step, d.name, [&d] { Xdo(d.keys); }, [&](QWidget& dialog) {
+        ExpectCentredOver(step, dialog, owner);
+        Xdo({"key", d.answer});
+      });
+      ASSERT_TRUE(WaitFor([&d] { return Shown(d.name) == nullptr; })) << step << ": it did not close";
+      ExpectInFront(step + ", answered", NameOf(owner));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowPopupsTest,
+                         ::testing::Values(Setting{"1024x768", false}, Setting{"1600x1000", false},
+                                           Setting{"1600x1000", true}),
+                         SettingName);
+
 }  // namespace
 }  // namespace omrex::test
