@@ -971,26 +971,6 @@ class WindowPopupsTest : public WindowStackingTest {
     ASSERT_TRUE(WaitFor([&asked] { return asked; })) << step << ": " << name << " did not open; " << Describe();
   }
 
-  // Closes window as a window manager's close does: WM_DELETE_WINDOW, through the X server.
-  static void CloseByManager(const QWidget& window) {
-    const auto atom = [](const char* name) {
-      xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(
-          Connection(), xcb_intern_atom(Connection(), 0, static_cast<uint16_t>(std::string(name).size()), name), nullptr);
-      const xcb_atom_t id = a != nullptr ? a->atom : XCB_ATOM_NONE;
-      free(a);
-      return id;
-    };
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = static_cast<xcb_window_t>(window.winId());
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(Connection(), 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-    xcb_flush(Connection());
-  }
-
   // The dialog centred over the frame of the window that opened it, as the X server has
   // them, moved only as far as it must to lie whole on the screen.
   void ExpectCentredOver(const std::string& step, const QWidget& dialog, const QWidget& owner) {
@@ -1036,7 +1016,7 @@ TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
   ClickMain();
   Xdo({"key", "F12"});
   ExpectInFront("F12", "Form9");
-  CloseByManager(Panel());
+  CloseByWindowManager(Panel());
   ASSERT_TRUE(WaitFor([this] { return !Panel().isVisible(); })) << "the panel did not close";
   ExpectInFront("the panel closed", "Form1");
   ExpectMenuSeen("File after the panel closed", Main(), "alt+f");
