@@ -113,7 +113,9 @@ TEST_F(BowTieTest, RefinementIsTheComponentsInsideEachClass) {
     // Classes follow the old values: every refined class of value 0 precedes those of 1.
     for (int32_t a = 1; a <= n; ++a)
       for (int32_t b = 1; b <= n; ++b)
-        if (old[a] < old[b]) EXPECT_LT(r.partition[a], r.partition[b]);
+        if (old[a] < old[b]) {
+          EXPECT_LT(r.partition[a], r.partition[b]);
+        }
   }
 }
 

@@ -34,7 +34,9 @@ TEST_F(DegreeRandomTest, DegreeSequencesAreExact) {
         distinct.insert({a, b});
       }
       for (int32_t v = 1; v <= 6; ++v) EXPECT_EQ(out[v], degrees[v]);
-      if (simple) EXPECT_EQ(distinct.size(), arcs.size());
+      if (simple) {
+        EXPECT_EQ(distinct.size(), arcs.size());
+      }
     }
   }
   // Simple, 3, 0, 0, 0: vertex 1 points to every other vertex.

@@ -660,7 +660,9 @@ TEST_F(HierarchicalTest, SingleAndCompleteLinkageOfDecimalLevelsMergeByTheListOr
         }
         for (const double h : Heights(expected)) {
           ASSERT_NE(std::find(kind.levels.begin(), kind.levels.end(), h), kind.levels.end()) << where << " " << h;
-          if (h == 0) ASSERT_FALSE(std::signbit(h)) << where;
+          if (h == 0) {
+            ASSERT_FALSE(std::signbit(h)) << where;
+          }
         }
       }
     }
@@ -773,7 +775,9 @@ TEST_F(HierarchicalTest, SingleLinkageOfDistinctValuesGivesTheSearchsMerges) {
       const std::string where = std::string(c.what) + " n " + std::to_string(n);
       std::vector<HierarchicalMerge> tree(static_cast<size_t>(n));
       ASSERT_EQ(SingleLinkageBySpanningTree(D, tree), c.taken) << where;
-      if (c.taken) ASSERT_TRUE(SameMerges(tree, expected)) << where;
+      if (c.taken) {
+        ASSERT_TRUE(SameMerges(tree, expected)) << where;
+      }
       ASSERT_TRUE(SameMerges(ClusterHierarchically(D, HierarchicalMethod::Minimum, {}), expected)) << where;
     }
 }

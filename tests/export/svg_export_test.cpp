@@ -369,10 +369,11 @@ TEST_F(SvgExportTest, LabelFontSizesLieWithinWhatReadersRender) {
       EXPECT_EQ(RunTool("xmllint --noout '" + TempPath("fonts.svg") + "'"), 0);
       EXPECT_EQ(RunTool("rsvg-convert -o '" + TempPath("fonts.png") + "' '" + TempPath("fonts.svg") + "'"), 0);
     }
-    if (ghostscript)
+    if (ghostscript) {
       EXPECT_EQ(RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage -sOutputFile=/dev/null '" +
                         TempPath("fonts.eps") + "'"),
                 0);
+    }
   }
 }
 
@@ -755,7 +756,9 @@ TEST_F(SvgExportTest, StylesLinksAndNumbersFromDescriptionsAreChecked) {
   EXPECT_NE(svg.find("xlink:href=\"https://example.org/a\""), std::string::npos);
   EXPECT_NE(svg.find("xlink:href=\"sub/page.htm\""), std::string::npos);
   EXPECT_EQ(ui.warnings, std::vector<std::string>{kLimitedNumbersWarning});
-  if (Have("xmllint")) EXPECT_EQ(RunTool("xmllint --noout '" + TempPath("checked.svg") + "'"), 0);
+  if (Have("xmllint")) {
+    EXPECT_EQ(RunTool("xmllint --noout '" + TempPath("checked.svg") + "'"), 0);
+  }
 }
 
 // ---------------------------------------------------------------- driver
@@ -814,7 +817,9 @@ TEST_F(SvgExportTest, AFileNotWrittenIsTheOneNamed) {
     EXPECT_TRUE(ReplayLineOfRecord(*record, line, MacroSlotOffsets{}));  // the run goes on
     EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " + c.blocked});
     EXPECT_EQ(FilesNotWritten(), before + 1);
-    if (c.blocked == x + ".htm") EXPECT_TRUE(std::filesystem::is_regular_file(x + ".svg"));
+    if (c.blocked == x + ".htm") {
+      EXPECT_TRUE(std::filesystem::is_regular_file(x + ".svg"));
+    }
     std::filesystem::remove_all(x + ".svg");
     std::filesystem::remove_all(c.blocked);
   }

@@ -507,7 +507,9 @@ TEST_F(ReplayLinesTest, ObjectLinesRunWithTheValuesTheirKeywordsRead) {
     } else {
       EXPECT_EQ(Commands().size(), logged);
     }
-    if (c.message) EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+    if (c.message) {
+      EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+    }
   }
   ResetGlobals();
   ReadInputs("tri.net d1.hie");
@@ -647,7 +649,9 @@ TEST_F(ReplayLinesTest, RefusedLinesEndTheRunOnlyWhereTheirKeywordSays) {
     const auto has = [&](const std::string& text) {
       return std::find(shown.begin(), shown.end(), text) != shown.end();
     };
-    if (c.shown) EXPECT_TRUE(has(c.shown));
+    if (c.shown) {
+      EXPECT_TRUE(has(c.shown));
+    }
     EXPECT_EQ(has("Abnormal termination of running macro file!"), !c.goesOn);
     // The line after a refusal ran only when the run went on.
     EXPECT_EQ(ListLength(PartitionList), c.goesOn ? 1 : 0);

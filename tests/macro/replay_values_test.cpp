@@ -217,9 +217,10 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
             : (c.why ? std::string(c.why) + "\n" : std::string()) + "Error in line: " + EchoedLine(c.line);
     EXPECT_NE(std::find(shown.begin(), shown.end(), refusal), shown.end())
         << ::testing::PrintToString(shown);
-    if (c.unknown)
+    if (c.unknown) {
       EXPECT_NE(std::find(shown.begin(), shown.end(), "Abnormal termination of running macro file!"),
                 shown.end());
+    }
     for (const std::string& s : shown) {
       if (c.unknown) continue;
       EXPECT_FALSE(s.starts_with("Unknown command")) << s;

@@ -466,7 +466,9 @@ TEST_F(GeneratorsTest, ALargeInitialGraphAsksWhetherToGoOn) {
                                    " Stopped after 0 of 100 repetitions.") != ui.reportLines.end();
     EXPECT_EQ(stopped, !goOn) << ::testing::PrintToString(ui.reportLines);
     EXPECT_EQ(NextNetworkNumber, goOn ? next + 1 : next);
-    if (goOn) EXPECT_EQ(CountLines(CurrentNetwork), 200);
+    if (goOn) {
+      EXPECT_EQ(CountLines(CurrentNetwork), 200);
+    }
   }
 }
 

@@ -336,7 +336,9 @@ TEST_F(BatchProgramTest, AFileWrittenOverKeepsItsOwnerAndItsOtherNames) {
   for (const auto& w : writers) {
     const std::string file = WriteTemp(std::string("over ") + w.kind, "old");
     fs::create_hard_link(file, TempPath(std::string("other name ") + w.kind));
-    if (root) ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    if (root) {
+      ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
     fs::permissions(file, fs::perms(0640));
     std::string line = w.line;
     line.replace(line.find('@'), 1, file);

@@ -690,7 +690,9 @@ TEST_F(DrawWindowTest, ADrawRefusedByItsCheckLeavesTheWindowAsItWas) {
       Action(c.item)->trigger();
       EXPECT_TRUE(driver.Done());
       ASSERT_EQ(driver.warnings.size(), 1u);
-      if (!c.warning.empty()) EXPECT_EQ(driver.warnings[0], c.warning);
+      if (!c.warning.empty()) {
+        EXPECT_EQ(driver.warnings[0], c.warning);
+      }
     }
     EXPECT_TRUE(shows() == before);
     EXPECT_EQ(Ss(Win().windowTitle()), before.title);

@@ -231,13 +231,21 @@ TEST_F(FileTypeDialogsTest, EachDialogWritesTheTypeChosenInIt) {
     if (!written.file.empty()) {
       const std::string bytes = ReadFile(TempPath(written.file));
       EXPECT_TRUE(bytes.starts_with(written.head)) << bytes.substr(0, 80);
-      if (!written.holds.empty()) EXPECT_NE(bytes.find(written.holds), std::string::npos);
-      if (!written.lacks.empty()) EXPECT_EQ(bytes.find(written.lacks), std::string::npos);
+      if (!written.holds.empty()) {
+        EXPECT_NE(bytes.find(written.holds), std::string::npos);
+      }
+      if (!written.lacks.empty()) {
+        EXPECT_EQ(bytes.find(written.lacks), std::string::npos);
+      }
     }
     std::string logged = written.logged;
     if (const size_t at = logged.find('%'); at != std::string::npos) logged.replace(at, 1, dir);
-    if (!logged.empty()) EXPECT_NE(SessionLog().find(logged), std::string::npos) << SessionLog();
-    if (shown.kept != Kept::Nothing) EXPECT_EQ(KeptType(shown.kept), chosen.type);
+    if (!logged.empty()) {
+      EXPECT_NE(SessionLog().find(logged), std::string::npos) << SessionLog();
+    }
+    if (shown.kept != Kept::Nothing) {
+      EXPECT_EQ(KeptType(shown.kept), chosen.type);
+    }
   }
 }
 

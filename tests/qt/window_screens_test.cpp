@@ -249,11 +249,13 @@ TEST_F(WindowScreensTest, WindowsKeepOneAnothersMenusInSight) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   if (screen.width() >= 1600 && screen.height() >= 1000) {
     for (const QWidget* a : windows)
-      for (const QWidget* b : windows)
-        if (a != b)
+      for (const QWidget* b : windows) {
+        if (a != b) {
           EXPECT_FALSE(a->frameGeometry().intersects(BarsOf(*b)))
               << Ss(a->objectName()) << " " << Show(a->frameGeometry()) << " over the bars of "
               << Ss(b->objectName()) << " " << Show(BarsOf(*b));
+        }
+      }
     // The Draw window no smaller than half its size.
     EXPECT_GE(draw.width(), DrawDefaults::ClientWidth / 2);
     EXPECT_GE(draw.height(), DrawDefaults::ClientHeight / 2);
@@ -365,8 +367,9 @@ TEST_F(WindowScreensTest, TheLineEditorShowsItsRowsWhole) {
   for (int row = 0; row < list->model()->rowCount(); ++row)
     longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->model()->index(row, 0).data().toString()));
   const QRect screen = AvailableAt(editor.frameGeometry());
-  if (longest + 100 < screen.width())
+  if (longest + 100 < screen.width()) {
     EXPECT_GE(list->viewport()->width(), longest) << Show(editor.frameGeometry()) << " on " << Show(screen);
+  }
   driver.Press(QMessageBox::Ok);  // the exit question: a network exists
   Main().close();
 }
@@ -415,8 +418,9 @@ TEST_F(WindowScreensTest, KeptPlacesAreTakenOnTheScreenAndMovedOntoItOtherwise) 
     EXPECT_TRUE(AvailableAt(frame).contains(frame)) << Show(frame);
     // The export defaults window at its place kept is as wide as Export > Options makes
     // it, as far as the screen has room.
-    if (form == "Form10")
+    if (form == "Form10") {
       EXPECT_EQ(frame.width(), std::min(PartWidth(*window) + frame.width() - window->width(), screen.width()));
+    }
     // Taken as it is when the window fits there, else moved or shrunk.
     const QRect kept(QPoint(c.left, c.top), frame.size());
     if (AvailableAt(kept).contains(kept)) {

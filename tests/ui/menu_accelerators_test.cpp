@@ -78,10 +78,12 @@ TEST(MenuAcceleratorsTest, MarksStayUniqueInLongMenusOfRandomCaptions) {
     }
     for (size_t i = 0; i < captions.size(); ++i) {
       if (at[i] != kNo) continue;
-      for (char ch : captions[i])
-        if (std::isalnum(static_cast<unsigned char>(ch)))
+      for (char ch : captions[i]) {
+        if (std::isalnum(static_cast<unsigned char>(ch))) {
           EXPECT_TRUE(used.count(static_cast<char>(std::tolower(static_cast<unsigned char>(ch)))))
               << "\"" << captions[i] << "\" has no mark while " << ch << " is free";
+        }
+      }
     }
   }
 }

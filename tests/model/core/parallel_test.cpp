@@ -139,7 +139,9 @@ TEST(SharedWork, CarriesTheLowestWorkersExceptionHome) {
       } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "7");
       }
-      if (std::string(form.name) == "OnThreads") EXPECT_TRUE(helperFailed) << "share 7 runs on a helper";
+      if (std::string(form.name) == "OnThreads") {
+        EXPECT_TRUE(helperFailed) << "share 7 runs on a helper";
+      }
       ExpectEveryItemOnce(form);
     }
   }

@@ -32,7 +32,9 @@ void ExpectHolds(const VertexSetList& list, const Sets& sets) {
     std::vector<int32_t> other = sets[k];
     other.back() ^= 1;
     ASSERT_FALSE(list.equals(K, other)) << "set " << k;
-    if (other.size() > 1) ASSERT_FALSE(list.equals(K, std::span<const int32_t>(other).first(other.size() - 1)));
+    if (other.size() > 1) {
+      ASSERT_FALSE(list.equals(K, std::span<const int32_t>(other).first(other.size() - 1)));
+    }
   }
 }
 

@@ -62,13 +62,17 @@ TEST_F(SessionTest, PrespecificationGridCells) {
                {100, 0, false}, {0, 100, false}};
   for (const auto& c : cells) {
     EXPECT_EQ(reading.Cell(c.col, c.row) != nullptr, c.inside) << c.col << "," << c.row;
-    if (c.inside) EXPECT_EQ(*reading.Cell(c.col, c.row), "") << c.col << "," << c.row;
+    if (c.inside) {
+      EXPECT_EQ(*reading.Cell(c.col, c.row), "") << c.col << "," << c.row;
+    }
   }
   *grid.Cell(99, 99) = "N";
   *grid.Cell(1, 98) = "P";
   for (const auto& c : cells) {
     EXPECT_EQ(grid.Cell(c.col, c.row) != nullptr, c.inside) << c.col << "," << c.row;
-    if (c.inside) EXPECT_EQ(reading.Cell(c.col, c.row), grid.Cell(c.col, c.row));
+    if (c.inside) {
+      EXPECT_EQ(reading.Cell(c.col, c.row), grid.Cell(c.col, c.row));
+    }
   }
   EXPECT_EQ(*reading.Cell(99, 99), "N");
   EXPECT_EQ(*reading.Cell(1, 98), "P");
