@@ -301,8 +301,9 @@ class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterf
     ProgramTest::SetUp();
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     ASSERT_NE(Connection(), nullptr);
-    if (GetParam().manager)
+    if (GetParam().manager) {
       ASSERT_TRUE(WaitFor(ManagerRunning)) << "openbox did not start";
+    }
     const std::string examples = OMREX_TEST_DATA "/../../examples/";
     ASSERT_TRUE(program->Show({examples + "karate.net", examples + "karate_factions.clu"}, dir_.string()));
     ASSERT_TRUE(WaitFor([this] { return XPlace(Main()) == Main().geometry().topLeft() && Viewable(Main().winId()); }))
@@ -563,10 +564,11 @@ TEST_P(WindowStackingTest, AnOptionPanelOpensClearOfTheOtherWindowsBarsOrWhereTh
     const ScreenRect panel = FrameRect(Panel());
     for (QWidget* w : {static_cast<QWidget*>(&Main()), static_cast<QWidget*>(&Draw()),
                        static_cast<QWidget*>(&Report())})
-      if (w->isVisible())
+      if (w->isVisible()) {
         EXPECT_FALSE(Intersect(panel, TopStrip(*w)))
             << step << ": the panel at " << Show(panel) << " covers the bars of " << Ss(w->objectName()) << " at "
             << Show(TopStrip(*w));
+      }
   };
   // The Draw window where a panel stood or would stand, on either screen.
   struct Place {
