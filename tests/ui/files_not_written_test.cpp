@@ -30,6 +30,23 @@ class FilesNotWrittenTest : public ShellTest {
     WriteTemp("run.mcr", lines);
     return PlayMacroFile(TempPath("run.mcr"), false);
   }
+  // Runs act with the folders of the session's files (the working folder, the networks'
+  // folder) set to folder.
+  void InFolder(const std::string& folder, const std::function<void()>& act) {
+    const std::string folders = WorkDir;
+    WorkDir = NetDir = folder;
+    act();
+    WorkDir = NetDir = folders;
+  }
+  // A stand-in for the VOS mapping program: its folder vos, made here, holds the program
+  // and its libraries. Gives the folder.
+  std::string VosProgramFolder() {
+    const std::string vos = TempPath("vos");
+    std::filesystem::create_directories(vos);
+    for (const char* file : {"vosmapexe.exe", "MtxVec.Lapack5d.dll", "libiomp5md.dll", "msvcr120.dll"})
+      WriteTemp("vos/" + std::string(file), "stand-in");
+    return vos;
+  }
   // Every warning and message shown so far, in one text.
   std::string Shown() const {
     std::string all;
@@ -45,21 +62,9 @@ TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays)
   const std::string hie = "H 1 RDH \"" + DataPath("example.hie") + "\" (3)\n";
   const std::string full = TempPath("full.net");
   std::filesystem::create_symlink("/dev/full", full);
-  const std::string folders = WorkDir;
-  // Runs act with the folders of the session's files (the working folder, the networks'
-  // folder) set to folder.
-  auto inFolder = [&](const std::string& folder, const std::function<void()>& act) {
-    WorkDir = NetDir = folder;
-    act();
-    WorkDir = NetDir = folders;
-  };
-  // The VOS mapping program at program: its folder vos holds the program and its libraries,
-  // its exchange file is on a full disk.
-  const std::string vos = TempPath("vos");
-  std::filesystem::create_directories(vos);
-  for (const char* file :
-       {"vosmapexe.exe", "MtxVec.Lapack5d.dll", "libiomp5md.dll", "msvcr120.dll"})
-    WriteTemp("vos/" + std::string(file), "stand-in");
+  auto inFolder = [this](const std::string& folder, const std::function<void()>& act) { InFolder(folder, act); };
+  // The VOS mapping program at program, its exchange file on a full disk.
+  const std::string vos = VosProgramFolder();
   std::filesystem::create_symlink("/dev/full", vos + "/vosmap.vos");
   auto vosMapping = [&](const std::string& program, const std::string& lines) {
     std::string& located = DrawWindowOptions().LocateVOSMAPEXE1Hint;
@@ -179,19 +184,10 @@ TEST_F(FilesNotWrittenTest, AWarningOfItsOwnWordsNamesTheFileThatKeepsTheNewText
   Play(net);
   const std::string folder = TempPath("out");
   std::filesystem::create_directories(folder);
-  const std::string folders = WorkDir;
   // The outside programs' files go to the networks' folder.
-  auto inFolder = [&](const std::function<void()>& act) {
-    WorkDir = NetDir = folder;
-    act();
-    WorkDir = NetDir = folders;
-  };
+  auto inFolder = [&](const std::function<void()>& act) { InFolder(folder, act); };
   // The VOS mapping program with its libraries; it writes its exchange file beside itself.
-  const std::string vos = TempPath("vos");
-  std::filesystem::create_directories(vos);
-  for (const char* file :
-       {"vosmapexe.exe", "MtxVec.Lapack5d.dll", "libiomp5md.dll", "msvcr120.dll"})
-    WriteTemp("vos/" + std::string(file), "stand-in");
+  const std::string vos = VosProgramFolder();
   std::string& located = DrawWindowOptions().LocateVOSMAPEXE1Hint;
   const std::string locatedBefore = located;
   located = vos + "/vosmapexe.exe";
