@@ -1094,8 +1094,9 @@ INSTANTIATE_TEST_SUITE_P(EveryRecord, MenuRunTest, ::testing::ValuesIn(WalkedRec
 
 // ---------------------------------------------------------------- every number of a line
 // Every number that a logged line holds, replaced by a value that no dialog gives, and each
-// integer by sizes past those of the objects the line works on and by 3: the replay refuses
-// the line with "Error in line: " only where the value is no finite number, is past 32 bits
+// integer by sizes past those of the objects the line works on and by 3, and one that names
+// vertices by its first and its last one too: the replay refuses the line with
+// "Error in line: " only where the value is no finite number, is past 32 bits
 // or a real in an integer field, or where the rows of the replay (line_value_rows*.cpp) let
 // the field refuse it; everything else runs and logs the value it was given, or what its
 // row reads it as. An object number that names nothing asks which object is meant
@@ -1268,6 +1269,7 @@ struct FieldTrial {
   bool mended;                  // the keyword's replay is still being mended
   int64_t n;                    // the size of the objects the line works on
   bool named;                   // the value names a vertex, class or object that exists
+  std::string_view apart;       // the vertex of the field a Distinct row keeps it from
 };
 
 bool OneOf(std::string_view list, std::string_view value) {
@@ -1294,6 +1296,8 @@ bool Acceptable(const FieldTrial& t, const std::string& outcome) {
   // run, unless the field's row says why.
   const bool turnedDown =
       refused || outcome == "asked which object" || outcome == "ended the run";
+  // The vertex that the row keeps apart from the other field's, given that one: refused.
+  if (t.named && !t.apart.empty() && SameNumber(std::string(t.apart), value)) return refused;
   if (t.named && turnedDown) {
     const LineValueRow* row = t.rows.Find(FieldRule::RefusesNamed);
     double v = 0;
@@ -1362,6 +1366,13 @@ bool Acceptable(const FieldTrial& t, const std::string& outcome) {
   return false;
 }
 
+// The numbers lo..hi that a Names row without a list lets its field name: the vertices 1..n
+// unless the row gives its own ends.
+std::pair<int64_t, int64_t> NamedRange(const LineValueRow& row, int64_t n) {
+  if (row.lo == 0 && row.hi == 0) return {1, n};
+  return {row.lo, row.hi == kSize ? n : row.hi};
+}
+
 // Whether the value names a vertex, class or object that exists when the line runs: an
 // object of the field's kind among `objects`; one of the numbers a Names row gives, by
 // default the vertices 1..n; one of the values a DecidesTheRest row reads as the line's own
@@ -1380,8 +1391,8 @@ bool NamesWhatExists(const FieldRows& rows, const std::map<char, std::set<int32_
   }
   if (const LineValueRow* row = rows.Find(FieldRule::Names)) {
     if (!row->logged.empty()) return OneOf(row->logged, value);
-    if (row->lo == 0 && row->hi == 0) return within(1, n);
-    return within(row->lo, row->hi == kSize ? n : row->hi);
+    const auto [lo, hi] = NamedRange(*row, n);
+    return within(lo, hi);
   }
   // The values that read the rest as the line's own one does, when it is one of them.
   if (const LineValueRow* row = rows.Find(FieldRule::DecidesTheRest)) {
@@ -1409,17 +1420,25 @@ constexpr SameBranchPast kSameBranchPast[] = {
 // The values a field is given: those no dialog gives, 0, the lowest value of most dialogs,
 // and for an integer field the sizes past n (the size of the objects the line works on: its
 // closing count, or the current network's) and 3, a value no Boolean or option item offers
-// and a vertex of most networks; each once, and none that the line already holds. A closing size that is not read gets only the first; an object number
-// gets 3 but no size past n, which names nothing, as 257 does.
+// and a vertex of most networks; a field that names vertices (its Names row lists no
+// numbers) is given its first and its last one as well, 1 and n by default, which bound
+// what it takes. Each value once, and none that the line already holds. A closing size that
+// is not read gets only the first; an object number gets 3 but no size past n, which names
+// nothing, as 257 does.
 std::vector<std::string> TriedValues(const CommandRecord* r, size_t index, bool integerField,
-                                     bool unreadSize, bool object, int64_t n,
+                                     bool unreadSize, const FieldRows& rows, int64_t n,
                                      std::string_view recordedAs) {
   std::vector<std::string> values = {"nan", "inf", "1e400", "2147483648", "-1", "0", "257", "1.5"};
   if (SameNumber(std::string(recordedAs), "0")) std::erase(values, "0");
   if (integerField && !unreadSize) {
+    const bool object = rows.Has(FieldRule::Object);
     std::vector<int64_t> more = {3};
     if (!object) more.push_back(1000);
     if (n > 0 && !object) more.insert(more.begin(), {n + 1, 2 * n});
+    if (const LineValueRow* names = rows.Find(FieldRule::Names); names && names->logged.empty()) {
+      const auto [first, last] = NamedRange(*names, n);
+      if (first <= last) more.insert(more.begin(), {first, last});
+    }
     for (int64_t m : more) {
       const std::string text = std::to_string(m);
       if (text == recordedAs || std::find(values.begin(), values.end(), text) != values.end())
@@ -1480,18 +1499,23 @@ void LineValuesTest::WalkNumbers(const CommandRecord* r, const std::vector<std::
     const FieldRows rows =
         RowsOfField(r->letter, keyword, r->keyword, static_cast<int>(index));
     const bool unreadSize = closing && !rows.Has(FieldRule::ClosingRead);
+    std::string apart;
+    if (const LineValueRow* row = rows.Find(FieldRule::Distinct)) {
+      const auto [first, last] = numbers.at(static_cast<size_t>(row->lo));
+      apart = recorded.substr(first, last - first);
+    }
     if (rows.objectKind && !objectsFound) {
       objects = ObjectsBefore(log, at);
       objectsFound = true;
     }
     for (const std::string& value :
-         TriedValues(r, index, integerField, unreadSize, rows.Has(FieldRule::Object), n,
-                     recordedAs)) {
+         TriedValues(r, index, integerField, unreadSize, rows, n, recordedAs)) {
       if (FaultsBeingMended(r->letter, keyword, static_cast<int>(index), value)) continue;
       const std::string line = recorded.substr(0, from) + value + recorded.substr(to);
       const std::string outcome = Outcome(r, log, at, line, index);
       const FieldTrial trial = {rows,   value, integerField, closing, closing ? sizeMade : recordedAs,
-                                mended, n,     NamesWhatExists(rows, objects, n, value, recordedAs)};
+                                mended, n,     NamesWhatExists(rows, objects, n, value, recordedAs),
+                                apart};
       if (Acceptable(trial, outcome)) continue;
       ADD_FAILURE() << "not as its row reads it: " << r->letter << " " << keyword << " field "
                     << index << " value " << value << " -> " << outcome << "\n  " << line;

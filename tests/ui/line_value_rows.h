@@ -67,6 +67,9 @@ enum class FieldRule {
   // A number that names something that exists, which the line still refuses (or, for an
   // object, ends the run on) for a reason its row gives: the values lo..hi.
   RefusesNamed,
+  // A vertex that may not be the one which another field of the line names (lo: that
+  // field's place), as the two ends of a path or of a flow: that one is refused.
+  Distinct,
 };
 
 // The upper end of a Names row that runs up to n, the size of the objects the line works on.
@@ -81,7 +84,8 @@ struct LineValueRow {
   int field;                 // the number's place among the line's numbers; -1 for each
   FieldRule rule;
   int64_t lo = 0, hi = 0;         // Choice, Range, PastSize, Names, DecidesTheRest,
-                                  // NoMeaning, RefusesNamed: the ends; Unbounded: hi
+                                  // NoMeaning, RefusesNamed: the ends; Unbounded: hi;
+                                  // Distinct: lo, the other field's place
   std::string_view logged = "";   // ReadAs: what the given value may be logged as; Choice,
                                   // Names: the values with a meaning, when not lo..hi
   std::string_view message = "";  // RoutineRefuses: the routine's own message

@@ -7,11 +7,14 @@ using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
     // Vertices: the vertex of a cluster "[v]" ("InputVertexOfNetwork(v, "Select vertex")") and
-    // the source and sink "[a,b]" of a flow.
+    // the source and sink "[a,b]" of a flow, two different vertices, as the dialog takes them
+    // ("Initial and Terminal Vertices must be different.").
     {'N', "VERTCLUST", 2, Names},
     {'N', "CLUSTVERT", 2, Names},
     {'N', "MAXF1C", 1, Names},
+    {'N', "MAXF1C", 1, Distinct, 2},
     {'N', "MAXF1C", 2, Names},
+    {'N', "MAXF1C", 2, Distinct, 1},
     // The coordinate put: "kind: 1 x, 2 y, 3 z, 4 radius lower to higher, 5 radius higher to
     // lower, 6 angle, 7 angle resized to [0, 360]".
     {'N', "PUTCOORD", 2, Choice, 1, 7},
@@ -66,15 +69,20 @@ constexpr LineValueRow kRows[] = {
     // The size check "N k WARN m": "no worker"; "when the dimen n of the network is greater
     // than m, AskYesNo(...): Yes gives false (the run ends)", else true without asking.
     {'N', "WARN", 0, Unlogged},
-    // Shortest paths: "a" and "b" are vertices; a pair with no path is the routine's own
-    // "Cannot reach " (a failure of the worker, which the row reports).
+    // Shortest paths: "a" and "b" are vertices, two different ones as for a flow; a pair with
+    // no path is the routine's own "Cannot reach " (a failure of the worker, which the row
+    // reports).
     {'N', "SHP1C", 1, Names},
+    {'N', "SHP1C", 1, Distinct, 2},
     {'N', "SHP1C", 1, RoutineRefuses, 0, 0, "", "Cannot reach "},
     {'N', "SHP1C", 2, Names},
+    {'N', "SHP1C", 2, Distinct, 1},
     {'N', "SHP1C", 2, RoutineRefuses, 0, 0, "", "Cannot reach "},
     {'N', "SHPA1C", 1, Names},
+    {'N', "SHPA1C", 1, Distinct, 2},
     {'N', "SHPA1C", 1, RoutineRefuses, 0, 0, "", "Cannot reach "},
     {'N', "SHPA1C", 2, Names},
+    {'N', "SHPA1C", 2, Distinct, 1},
     {'N', "SHPA1C", 2, RoutineRefuses, 0, 0, "", "Cannot reach "},
     // The rank of a line "N k INFOLINERANK N i j": the line from vertex i to vertex j, which
     // the routine reports missing.
