@@ -115,15 +115,8 @@ bool ExtractGedcomByPartition(const std::string& source, const std::string& targ
     return haveLine;
   };
   if (haveLine && !haveAhead && line == "0 TRLR") haveLine = false;
-  // A source that cannot be read, or is no GEDCOM file, leaves the chosen file as it was.
-  if (in.Failed()) {
-    out.discard();
-    return fail("Cannot open file " + source);
-  }
-  if (!haveLine || !WithoutMark(line).starts_with("0 HEAD")) {
-    out.discard();
-    return fail("First line in GEDCOM file must be: 0 HEAD!");
-  }
+  // A source that is no GEDCOM file is copied no further.
+  const bool gedcom = haveLine && WithoutMark(line).starts_with("0 HEAD");
   auto progress = [&] {
     if (count % 20000 == 0) ReportLine("    " + Int64Str(count) + " lines read ... ");
   };
@@ -134,49 +127,55 @@ bool ExtractGedcomByPartition(const std::string& source, const std::string& targ
     return true;
   };
 
-  // Everything before the first individual record as it is.
-  do {
-    out.writeLine(line);
-  } while (advance() && !(IsRecordHeader(line) && RecordType(line) == "INDI"));
-
-  // The families named by the individuals kept; a family record is written when it is
-  // named before it comes.
-  std::set<int64_t> families;
-  int32_t individual = 0;
-  const int32_t n = C ? C->dimen : 0;
   bool failed = false;
-  while (haveLine && !failed) {
-    const std::string_view type = RecordType(line);
-    if (type == "INDI") {
-      ++individual;
-      const bool keep = individual <= n && selection.Contains(C->p[individual]);
-      do {
-        if (keep) {
-          const std::string_view tag = TokenAt(line, 1);
-          if (tag == "FAMS" || tag == "FAMC") {
-            const std::string_view rest(line);
-            const int64_t f = GedcomNumber(rest.substr(rest.find(tag) + tag.size()), 0);
-            if ((failed = tooBig(f))) break;
-            if (f > 0) families.insert(f);
+  if (gedcom) {
+    // Everything before the first individual record as it is.
+    do {
+      out.writeLine(line);
+    } while (advance() && !(IsRecordHeader(line) && RecordType(line) == "INDI"));
+
+    // The families named by the individuals kept; a family record is written when it is
+    // named before it comes.
+    std::set<int64_t> families;
+    int32_t individual = 0;
+    const int32_t n = C ? C->dimen : 0;
+    while (haveLine && !failed) {
+      const std::string_view type = RecordType(line);
+      if (type == "INDI") {
+        ++individual;
+        const bool keep = individual <= n && selection.Contains(C->p[individual]);
+        do {
+          if (keep) {
+            const std::string_view tag = TokenAt(line, 1);
+            if (tag == "FAMS" || tag == "FAMC") {
+              const std::string_view rest(line);
+              const int64_t f = GedcomNumber(rest.substr(rest.find(tag) + tag.size()), 0);
+              if ((failed = tooBig(f))) break;
+              if (f > 0) families.insert(f);
+            }
+            out.writeLine(line);
           }
+          progress();
+        } while (advance() && !IsRecordHeader(line));
+      } else if (type == "FAM") {
+        const std::string_view first = TokenAt(line, 0);
+        const std::string_view rest(line);
+        const int64_t f = GedcomNumber(rest.substr(rest.find(first) + first.size()), 0);
+        if ((failed = tooBig(f))) break;
+        const bool keep = families.erase(f) > 0;
+        do {
+          if (keep) out.writeLine(line);
+          progress();
+        } while (advance() && !IsRecordHeader(line));
+      } else {
+        do {
           out.writeLine(line);
-        }
-        progress();
-      } while (advance() && !IsRecordHeader(line));
-    } else if (type == "FAM") {
-      const std::string_view first = TokenAt(line, 0);
-      const std::string_view rest(line);
-      const int64_t f = GedcomNumber(rest.substr(rest.find(first) + first.size()), 0);
-      if ((failed = tooBig(f))) break;
-      const bool keep = families.erase(f) > 0;
-      do {
-        if (keep) out.writeLine(line);
-        progress();
-      } while (advance() && !IsRecordHeader(line));
-    } else {
-      do {
-        out.writeLine(line);
-      } while (advance() && !IsRecordHeader(line));
+        } while (advance() && !IsRecordHeader(line));
+      }
+    }
+    if (!failed) {
+      out.writeLine("0 TRLR");
+      ReportLine("    " + Int64Str(count) + " lines read ... ");
     }
   }
   if (failed) {
@@ -184,11 +183,15 @@ bool ExtractGedcomByPartition(const std::string& source, const std::string& targ
     EndReport();
     return false;
   }
-  out.writeLine("0 TRLR");
-  ReportLine("    " + Int64Str(count) + " lines read ... ");
+  // A source that cannot be read to its end, wherever its read fails, or is no GEDCOM file
+  // leaves the chosen file as it was.
   if (in.Failed()) {
     out.discard();
     return fail("Cannot open file " + source);
+  }
+  if (!gedcom) {
+    out.discard();
+    return fail("First line in GEDCOM file must be: 0 HEAD!");
   }
   if (!out.close()) return notWritten();
   EndReport();

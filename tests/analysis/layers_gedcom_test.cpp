@@ -1,4 +1,11 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/fanotify.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "analysis/layers_commands.h"
 #include "model/commands/object_reads.h"
@@ -19,6 +26,59 @@ constexpr const char* kGenealogy =
     "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n"
     "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n"
     "0 TRLR\n";
+
+// While it lives, the system turns down every read of the file after the first `allowed`
+// (EPERM), as a monitor of file access may: a read that fails midway. Watching needs a
+// privilege (CAP_SYS_ADMIN); Watching() is false where the process has none. Once the
+// monitor ends, which its thread does however it stops, every read goes through again.
+class ReadsTurnedDownAfter {
+ public:
+  ReadsTurnedDownAfter(const std::string& file, int allowed) {
+    const int monitor = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+    if (monitor < 0) return;
+    if (::fanotify_mark(monitor, FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, file.c_str()) != 0 ||
+        ::pipe2(stop_, O_CLOEXEC) != 0) {
+      ::close(monitor);
+      return;
+    }
+    answering_ = std::thread([monitor, allowed, stop = stop_[0]] {
+      int reads = 0;
+      pollfd fds[2] = {{monitor, POLLIN, 0}, {stop, POLLIN, 0}};
+      for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+          if (errno == EINTR) continue;
+          break;
+        }
+        if (fds[1].revents & POLLIN) break;
+        alignas(fanotify_event_metadata) char events[4096];
+        ssize_t left = ::read(monitor, events, sizeof events);
+        auto* e = reinterpret_cast<fanotify_event_metadata*>(events);
+        for (; left > 0 && FAN_EVENT_OK(e, left); e = FAN_EVENT_NEXT(e, left)) {
+          if (e->mask & FAN_ACCESS_PERM) {
+            const fanotify_response answer = {
+                e->fd, ++reads <= allowed ? __u32{FAN_ALLOW} : __u32{FAN_DENY}};
+            (void)!::write(monitor, &answer, sizeof answer);
+          }
+          if (e->fd >= 0) ::close(e->fd);
+        }
+      }
+      ::close(monitor);
+    });
+  }
+  ~ReadsTurnedDownAfter() {
+    if (!Watching()) return;
+    (void)!::write(stop_[1], "", 1);
+    answering_.join();
+    for (int fd : stop_) ::close(fd);
+  }
+  ReadsTurnedDownAfter(const ReadsTurnedDownAfter&) = delete;
+  ReadsTurnedDownAfter& operator=(const ReadsTurnedDownAfter&) = delete;
+  bool Watching() const { return answering_.joinable(); }
+
+ private:
+  int stop_[2] = {-1, -1};
+  std::thread answering_;
+};
 
 class GedcomExtractTest : public NetworkCommandTest {
  protected:
@@ -99,21 +159,30 @@ TEST_F(GedcomExtractTest, Refusals) {
   EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + TempPath("no/dir/out.ged"));
 }
 
-// A source that is no GEDCOM file, or whose read fails, leaves a file already there under
-// the chosen name byte for byte, with the warning, and nothing beside it.
+// A source that is no GEDCOM file, or whose read fails, at once or midway after lines were
+// copied, leaves a file already there under the chosen name byte for byte, with the
+// warning, and nothing beside it.
 TEST_F(GedcomExtractTest, AFailedSourceLeavesTheChosenFileAsItWas) {
   SessionLogFileName.clear();
   Build(4);
   Partition({1, 1, 1, 1});
   WriteTemp("bad.ged", "HEAD\n0 @I1@ INDI\n");
   std::filesystem::create_directory(TempPath("folder.ged"));
+  // Far more than one read of the file brings in.
+  std::string many = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int i = 1; i <= 5000; ++i)
+    many += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Person " + std::to_string(i) + " /P/\n";
+  WriteTemp("many.ged", many + "0 TRLR\n");
   const struct {
     const char* what;
     std::string source;
     std::string warning;
+    int readsAllowed = -1;  // the reads of the source that succeed; -1: all
   } cases[] = {
       {"not a GEDCOM file", TempPath("bad.ged"), "First line in GEDCOM file must be: 0 HEAD!"},
       {"a read that fails", TempPath("folder.ged"), "Cannot open file " + TempPath("folder.ged")},
+      {"a read that fails after the first", TempPath("many.ged"),
+       "Cannot open file " + TempPath("many.ged"), 1},
   };
   const std::string old = "0 HEAD\n0 @I9@ INDI\n0 TRLR\n";
   auto files = [&] {
@@ -124,12 +193,21 @@ TEST_F(GedcomExtractTest, AFailedSourceLeavesTheChosenFileAsItWas) {
     SCOPED_TRACE(c.what);
     WriteTemp("kept.ged", old);
     const auto before = files();
+    std::optional<ReadsTurnedDownAfter> monitor;
+    if (c.readsAllowed >= 0) {
+      monitor.emplace(c.source, c.readsAllowed);
+      if (!monitor->Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+    }
     EXPECT_FALSE(ExtractGedcomByPartition(c.source, TempPath("kept.ged"), "[1]"));
+    monitor.reset();
     EXPECT_EQ(ui.warnings.back(), c.warning);
     EXPECT_EQ(ReadFile(TempPath("kept.ged")), old);
     EXPECT_EQ(files(), before);
     EXPECT_FALSE(Report().commandRunning);
   }
+  // Read whole, the long source makes a file of its own.
+  EXPECT_TRUE(ExtractGedcomByPartition(TempPath("many.ged"), TempPath("kept.ged"), "[1]"));
+  EXPECT_EQ(ReadFile(TempPath("kept.ged")).substr(0, 22), "0 HEAD\n1 CHAR UTF-8\n0 ");
 }
 
 // The menu: a genealogy read as an Ore graph remembers its file; the target gets ".ged",
