@@ -217,7 +217,8 @@ bool WriteSessionLog(const std::string& line) {
   }
   // Appended whole or not at all: a failed write cuts the log back to its earlier lines.
   TextFileWriter log;
-  bool ok = log.open(SessionLogFileName, WriteEncoding::Utf8, TextFileWriter::Mode::Append);
+  bool ok =
+      log.open(SessionLogFileName, WriteEncoding::Utf8, TextFileWriter::Mode::AppendInPlace);
   if (ok) {
     log.writeLine(line);
     ok = log.close();
