@@ -38,6 +38,8 @@ bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& offsets);
 
 // Appends the current network with its layout to a project file ("*Network" block and an
 // empty line; a file that does not exist is made) and logs "N n WNAPPEND "file" 0 (n)".
+// The file is replaced whole (TextFileWriter::Mode::Append): a failure, or the end of the
+// process at any moment, leaves the old text or the old text with the whole block.
 // An empty name warns "Select Omrex project file first.". tellUser: the message
 // "[file generated.\n]Network appended to file.".
 bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser);

@@ -4,17 +4,23 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <set>
 
 #include "draw/colours.h"
 #include "draw/command_support.h"
 #include "draw_fixture.h"
 #include "macro/command_catalog.h"
 #include "model/commands/network_file_commands.h"
+#include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/selectors.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 
 namespace omrex::test {
 namespace {
@@ -411,6 +417,82 @@ TEST_F(DrawCommandsTest, AppendToAPipeOrADeviceNeverReadsIt) {
     GTEST_SKIP() << "no device node can be made here";
   EXPECT_TRUE(AppendNetworkToProjectFile(zero, false));
   EXPECT_TRUE(std::filesystem::is_character_file(zero));
+}
+
+// The names in the scratch folder.
+std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+// An append to a project file changes it whole or not at all. Killed at any of its writes
+// (the copy of the old project, the network's lines), the process leaves the old project or
+// the old project with the whole network; a write that fails (EIO, ENOSPC) leaves the old
+// project with no temporary beside it, warns, and counts the file as not written. Project
+// and network are large enough for each to take more than one write.
+TEST_F(DrawCommandsTest, AnAppendToAProjectFileIsWholeOrNothing) {
+  SessionLogFileName.clear();  // the log's lines are not under test here
+  Network(60000);
+  std::string old = "*Network old\n*Vertices 1\n1 \"a\"\n\n";
+  for (int k = 0; old.size() < (size_t(3) << 19); ++k) old += "% old project line " + IntStr(k) + "\n";
+  const std::string path = WriteTemp("project.omx", old);
+  ASSERT_TRUE(AppendNetworkToProjectFile(path, false));
+  const std::string whole = ReadFile(path);
+  ASSERT_EQ(whole.rfind(old, 0), 0u);
+  ASSERT_GT(whole.size(), old.size() + (size_t(3) << 19));
+
+  for (const WriteFault fault : {WriteFault::Killed, WriteFault::Io, WriteFault::NoSpace}) {
+    const bool killed = fault == WriteFault::Killed;
+    // From the first write on, until an append has fewer writes than nth and is done.
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(std::string(killed ? "killed" : fault == WriteFault::Io ? "EIO" : "ENOSPC") +
+                   " at write " + std::to_string(nth));
+      ASSERT_LT(nth, 40);
+      WriteTemp("project.omx", old);
+      const std::set<std::string> before = NamesIn(dir_);
+      bool met = false;  // the fault came before the append was done
+      if (killed) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          SimulateWriteFault(nth, fault);
+          AppendNetworkToProjectFile(path, false);
+          ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        met = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (!met) {
+          EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+      } else {
+        ui.Clear();
+        const int64_t notWritten = FilesNotWritten();
+        SimulateWriteFault(nth, fault);
+        met = !AppendNetworkToProjectFile(path, false);
+        SimulateWriteFault(0, fault);
+        EXPECT_EQ(FilesNotWritten(), notWritten + (met ? 1 : 0));
+        EXPECT_EQ(ui.warnings, met ? std::vector<std::string>{"It is not possible to write to file " + path}
+                                   : std::vector<std::string>{});
+        EXPECT_EQ(NamesIn(dir_), before);
+      }
+      const std::string now = ReadFile(path);
+      if (met) {
+        EXPECT_TRUE(now == old || (killed && now == whole)) << now.size() << " bytes";
+      } else {
+        EXPECT_TRUE(now == whole) << now.size() << " bytes";
+      }
+      // What a killed process leaves beside: its temporary.
+      for (const std::string& name : NamesIn(dir_))
+        if (!before.count(name)) std::filesystem::remove(dir_ / name);
+      if (!met) {
+        EXPECT_GT(nth, 3);  // the copy and the network took their writes
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace

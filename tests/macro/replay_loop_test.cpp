@@ -8,7 +8,9 @@
 #include "model/session/shell.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
+#include "model/session/dialogs.h"
 #include "model/session/report.h"
+#include "model/text/textfile.h"
 #include "support/alloc_limit.h"
 
 namespace omrex::test {
@@ -148,13 +150,62 @@ TEST_F(ReplayLoopTest, ARepetitionEndsWhenTheSessionLogCannotBeWritten) {
   EXPECT_EQ(ListLength(PartitionList), 1);
   EXPECT_EQ(ui.warnings,
             (std::vector<std::string>{
-                "It is not possible to write to file /dev/full",
+                "It is not possible to write to file /dev/full\nThe session log stops before the "
+                "line:\n% Constant Partition",
                 "Repetition stopped after 1 of 1000 repetitions: it is not possible to write to "
                 "file /dev/full",
                 "Abnormal termination of running macro file!"}));
   const std::vector<std::string>& report = Report().Lines();
   EXPECT_NE(std::find(report.begin(), report.end(), " Stopped after 1 of 1000 repetitions."),
             report.end());
+}
+
+// A log that cannot take a line (EIO at its kth write, for each line a clean run logs) stops
+// before it: it holds the log of the clean run up to that line and no line after it, so
+// that it replays without an error and logs again what it holds. The warning names the line
+// the log stops before; the run goes on to its end and counts the log as a file not
+// written, by which a batch run ends with exit code 1.
+TEST_F(ReplayLoopTest, ASessionLogThatCannotTakeALineStopsBeforeIt) {
+  const std::string macro = "N 1 RDN \"" + TempPath("acyclic.net") + "\" (6)\nN 1 WN \"" +
+                            TempPath("o.net") + "\" 0 (6)\nC 1 COMP 1 [2] [1] (6)\nC 1 WC \"" +
+                            TempPath("o.clu") + "\" (6)\nC 1 IDPART (6)\n";
+  StartLog("run.log");
+  ASSERT_TRUE(Play(macro));
+  const std::vector<std::string> clean = FileLines("run.log"), body = LogBody("run.log");
+  const size_t header = clean.size() - body.size();
+  ASSERT_GE(body.size(), 5u);
+  for (size_t k = 1; k <= body.size(); ++k) {
+    SCOPED_TRACE("EIO at write " + std::to_string(k) + " of the log");
+    ResetGlobals();
+    ui.Clear();
+    StartLog("run.log");
+    const int64_t notWritten = FilesNotWritten();
+    SimulateInPlaceAppendFault(static_cast<int>(k), WriteFault::Io);
+    EXPECT_TRUE(Play(macro));
+    SimulateInPlaceAppendFault(0, WriteFault::Io);
+    EXPECT_EQ(FilesNotWritten(), notWritten + 1);
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
+                                                    TempPath("run.log") +
+                                                    "\nThe session log stops before the line:\n" +
+                                                    body[k - 1]});
+    const auto upTo = [](const std::vector<std::string>& lines, size_t n) {
+      return std::vector<std::string>(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(n));
+    };
+    EXPECT_EQ(FileLines("run.log"), upTo(clean, header + k - 1));
+
+    ResetGlobals();
+    ui.Clear();
+    StartLog("replayed.log");
+    EXPECT_TRUE(PlayMacroFile(TempPath("run.log"), false));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{});
+    // The command lines again (a comment at the end of the log, a report's title, has no
+    // command after it to write it again).
+    const auto commands = [](std::vector<std::string> lines) {
+      std::erase_if(lines, [](const std::string& l) { return l.starts_with("%"); });
+      return lines;
+    };
+    EXPECT_EQ(commands(LogBody("replayed.log")), commands(upTo(body, k - 1)));
+  }
 }
 
 // A repetition of very many lines is a long run: it reports how far it is and, once it has

@@ -193,10 +193,13 @@ void EndInfoReport() {
 
 namespace {
 SessionLogObserver gSessionLogObserver = nullptr;
-// The log file whose failed write was shown: until a write to it succeeds again, further
-// failures stay silent (a macro of many lines would show a warning for every line).
-std::string gLogFailureShown;
+// The log file that stopped at a line it could not take whole: no later line goes into it,
+// so that it stays a whole beginning of the session, which replays. Empty while the log
+// takes lines.
+std::string gStoppedLog;
 int64_t gLogFailures = 0;
+void ResetStoppedLog() { gStoppedLog.clear(); }
+const StateReset kStoppedLogReset(ResetStoppedLog, ResetTier::Session);
 }  // namespace
 
 int64_t SessionLogFailures() { return gLogFailures; }
@@ -215,21 +218,33 @@ bool WriteSessionLog(const std::string& line) {
     ShowWarning("Not written to the session log, since it holds a line break:\n" + line);
     return false;
   }
+  if (SessionLogFileName == gStoppedLog) {
+    ++gLogFailures;
+    return false;
+  }
   // Appended whole or not at all: a failed write cuts the log back to its earlier lines.
   TextFileWriter log;
-  bool ok = log.open(SessionLogFileName, WriteEncoding::Utf8, TextFileWriter::Mode::Append);
+  bool ok =
+      log.open(SessionLogFileName, WriteEncoding::Utf8, TextFileWriter::Mode::AppendInPlace);
   if (ok) {
     log.writeLine(line);
     ok = log.close();
   }
-  if (!ok) ++gLogFailures;
-  if (ok) {
-    gLogFailureShown.clear();
-  } else if (gLogFailureShown != SessionLogFileName) {
-    gLogFailureShown = SessionLogFileName;
-    WarnNotWritten(SessionLogFileName);
-  }
-  return ok;
+  if (ok) return true;
+  ++gLogFailures;
+  gStoppedLog = SessionLogFileName;
+  CountFileNotWritten();
+  ShowWarning(WithKeptText("It is not possible to write to file " + SessionLogFileName +
+                               "\nThe session log stops before the line:\n" + line,
+                           SessionLogFileName));
+  return false;
+}
+
+void SessionLogBegun(const std::string& fileName, bool whole) {
+  if (!whole)
+    gStoppedLog = fileName;
+  else if (fileName == gStoppedLog)
+    gStoppedLog.clear();
 }
 
 // ---------------------------------------------------------------- time

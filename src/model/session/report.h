@@ -63,9 +63,12 @@ bool InRepeatMode();
 
 // Appends one line to the session log (SessionLogFileName): open for append, write, close.
 // No session log (empty name) writes nothing. A failed open or write shows
-// "It is not possible to write to file " + name and gives false; the log then keeps its
-// earlier lines and no part of this one. The warning comes once: later lines keep trying
-// silently until one is written again.
+// "It is not possible to write to file " + name, then "The session log stops before the
+// line:" and the line, counts the log as a file not written (FilesNotWritten) and gives
+// false; the log then keeps its earlier lines and no part of this one, and stops: no later
+// line goes into it (each gives false silently), so that it stays a whole beginning of the
+// session and replays without a hole. Another log (a new name in SessionLogFileName, or a
+// log begun afresh, SessionLogBegun) takes lines again.
 // A line that holds a line break (BreaksLogLine: a file name with one, from a file dialog
 // or the start folder) is not written, since it would replay as two lines, its second
 // a line of its own: a comment line is left out silently, a command line with the
@@ -74,9 +77,13 @@ bool InRepeatMode();
 bool WriteSessionLog(const std::string& line);
 // True when text holds a line break (LF or CR), which no line of the session log can hold.
 bool BreaksLogLine(std::string_view text);
-// How many writes of the session log have failed since the program started: a run that
-// repeats lines compares it before and after a line to see that the log could not keep it.
+// How many lines the session log could not take since the program started (those after
+// it stopped among them): a run that repeats lines compares it before and after a line to
+// see that the log could not keep it.
 int64_t SessionLogFailures();
+// A log just begun under fileName, its header written anew: whole, it takes lines, though a
+// log of that name stopped before; a header not written whole stops it at once.
+void SessionLogBegun(const std::string& fileName, bool whole);
 // An observer of the session log for tests: called with every line WriteSessionLog is
 // given, before the checks that may keep it from the file (repeat mode, no log file).
 // nullptr removes it.

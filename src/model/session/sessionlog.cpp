@@ -6,6 +6,7 @@
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
+#include "model/session/report.h"
 #include "model/core/program_state.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
@@ -51,6 +52,7 @@ bool WriteLogHeader(const std::string& logFileName) {
   if (!out.open(logFileName, WriteEncoding::Utf8)) return WarnNotWritten(logFileName);
   out.write(LogHeaderText());
   if (!out.close()) return WarnNotWritten(logFileName);
+  SessionLogBegun(logFileName, true);
   return true;
 }
 
@@ -68,7 +70,9 @@ bool StartNewSessionLog(std::string& logFileName) {
     }
     logFileName = name;
     out.write(LogHeaderText());
-    if (!out.close()) return WarnNotWritten(name);
+    const bool whole = out.close();
+    SessionLogBegun(name, whole);
+    if (!whole) return WarnNotWritten(name);
     return true;
   }
   return WarnNotWritten((dir / "log.log").string());

@@ -24,7 +24,8 @@ bool WriteLogHeader(const std::string& logFileName);
 
 // Names the new session log: the first log<N>.log (N = 1, 2, ...) of the working
 // directory that does not exist, created exclusively, so an earlier log is never touched;
-// then writes the header. logFileName receives the full name.
+// then writes the header. logFileName receives the full name; a header not written whole
+// stops the log (it takes no line, SessionLogBegun).
 bool StartNewSessionLog(std::string& logFileName);
 
 // Creates the empty session report file rep1.rep in the working directory (an existing one

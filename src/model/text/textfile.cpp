@@ -438,13 +438,35 @@ std::atomic<int64_t> reservedRoom{0};
 std::atomic<int> faultAt{0};
 std::atomic<WriteFault> faultKind{WriteFault::Io};
 std::atomic<int> targetWrites{0};
+// The same for the writes appended in place, counted from the setting of the failure.
+std::atomic<int> endFaultAt{0};
+std::atomic<WriteFault> endFaultKind{WriteFault::Io};
+std::atomic<int> endWrites{0};
 // The simulated failure of every sync of a folder.
 std::atomic<bool> folderSyncFault{false};
 
-// Where a write goes: into new room (a temporary, an append), into the file updated in
-// place, over room taken for it beforehand, or into a file written directly (a device, a
-// pipe, the file a dangling link names), which holds what it is given as it comes.
-enum class Into { NewRoom, Target, Direct };
+// Where a write goes: into new room (a temporary), into the temporary of an append, into
+// the end of a file appended to in place, into the file updated in place, over room taken
+// for it beforehand, or into a file written directly (a device, a pipe, the file a dangling
+// link names), which holds what it is given as it comes.
+enum class Into { NewRoom, Appended, EndInPlace, Target, Direct };
+
+// Whether the simulated failure of a write meets this one, a write into: then errno says
+// how it failed. A simulated kill does not return.
+bool SimulatedFault(Into into) {
+  WriteFault kind;
+  if (into == Into::EndInPlace) {
+    if (endFaultAt.load() <= 0 || ++endWrites != endFaultAt.load()) return false;
+    kind = endFaultKind.load();
+  } else {
+    if (into == Into::NewRoom || faultAt.load() <= 0 || ++targetWrites != faultAt.load())
+      return false;
+    kind = faultKind.load();
+  }
+  if (kind == WriteFault::Killed) ::raise(SIGKILL);
+  errno = kind == WriteFault::NoSpace ? ENOSPC : EIO;
+  return true;
+}
 
 // Writes size bytes of data to fd, through a write interrupted or cut short; false (with
 // errno) on a failure. Every byte counts against the simulated full disk; a write in place
@@ -452,11 +474,7 @@ enum class Into { NewRoom, Target, Direct };
 bool WriteAll(int fd, const char* data, size_t size, Into into) {
   size_t done = 0;
   while (done < size) {
-    if (into != Into::NewRoom && faultAt.load() > 0 && ++targetWrites == faultAt.load()) {
-      if (faultKind.load() == WriteFault::Killed) ::raise(SIGKILL);
-      errno = faultKind.load() == WriteFault::NoSpace ? ENOSPC : EIO;
-      return false;
-    }
+    if (SimulatedFault(into)) return false;
     size_t chunk = size - done;
     const int64_t disk = diskRoom.load();
     const int64_t reserved = into == Into::Target ? reservedRoom.load() : 0;
@@ -615,6 +633,12 @@ void SimulateWriteFault(int nth, WriteFault fault) {
   faultAt = std::max(nth, 0);
 }
 
+void SimulateInPlaceAppendFault(int nth, WriteFault fault) {
+  endFaultKind = fault;
+  endFaultAt = std::max(nth, 0);
+  endWrites = 0;
+}
+
 void SimulateFolderSyncFault(bool fails) { folderSyncFault = fails; }
 
 std::string TakeKeptText(const std::string& fileName) {
@@ -731,6 +755,56 @@ TextFileWriter::Update TextFileWriter::copyIntoTarget() {
   return ok ? Update::Written : Update::Changed;
 }
 
+bool TextFileWriter::openInPlace(const std::string& name, bool& empty) {
+  fd_ = OpenToWrite(name, O_CREAT | O_APPEND);
+  struct stat st;
+  if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
+    empty = st.st_size == 0;
+    if (S_ISREG(st.st_mode)) appendStart_ = st.st_size;
+  }
+  return fd_ >= 0;
+}
+
+// Copies the text of the file an append replaces (name: the file; target_: the file it
+// names) into the temporary, through the buffer, a block at a time; empty says whether
+// there was none. A file that cannot be read is appended to in place instead. A failed
+// read or write fails the append at the close, the file untouched.
+void TextFileWriter::copyOldText(const std::string& name, bool& empty) {
+  const int in = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) {
+    const int error = errno;
+    if (error == ENOENT) return;  // a new file
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(tempName_.c_str());
+    tempName_.clear();
+    inPlace_ = false;
+    if (error == EACCES || error == EPERM) openInPlace(name, empty);
+    return;
+  }
+  struct stat st;
+  if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode)) {
+    try {
+      for (;;) {
+        const size_t at = buffer_.size();
+        buffer_.resize(at + kCheckBlock);
+        const ssize_t got = ::read(in, buffer_.data() + at, kCheckBlock);
+        const int error = errno;
+        buffer_.resize(at + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+        if (got < 0 && error == EINTR) continue;
+        if (got < 0) failed_ = true;
+        if (got <= 0) break;
+        empty = false;
+        if (buffer_.size() >= kWriteBuffer) flush();
+        if (failed_) break;
+      }
+    } catch (const std::bad_alloc&) {
+      failed_ = true;
+    }
+  }
+  ::close(in);
+}
+
 bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode mode) {
   if (fd_ >= 0) {
     if (!tempName_.empty())
@@ -743,6 +817,7 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
   tempName_.clear();
   inPlace_ = false;
   direct_ = false;
+  appending_ = mode == Mode::Append || mode == Mode::AppendInPlace;
   {
     // A temporary kept for this name by an earlier write is not this write's.
     std::lock_guard lock(keptMutex);
@@ -755,24 +830,24 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
   bool empty = true;
   if (mode == Mode::New) {
     fd_ = OpenToWrite(name, O_CREAT | O_EXCL);
-  } else if (mode == Mode::Append) {
-    fd_ = OpenToWrite(name, O_CREAT | O_APPEND);
-    struct stat st;
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
-      empty = st.st_size == 0;
-      if (S_ISREG(st.st_mode)) appendStart_ = st.st_size;
-    }
+  } else if (mode == Mode::AppendInPlace) {
+    openInPlace(name, empty);
   } else if (!openReplace(name)) {
     fd_ = -1;
   }
   if (fd_ < 0) return false;
-  // Room for a whole buffer at once (appends are short); without the memory for it the
-  // buffer grows as it fills.
-  if (mode == Mode::Replace) {
+  // Room for a whole buffer at once (lines appended in place are short); without the memory
+  // for it the buffer grows as it fills.
+  if (mode == Mode::Replace || mode == Mode::Append) {
     try {
       buffer_.reserve(kWriteBuffer + 4096);
     } catch (const std::bad_alloc&) {
     }
+  }
+  if (mode == Mode::Append && !direct_) {
+    targetWrites = 0;
+    copyOldText(name, empty);
+    if (fd_ < 0) return false;
   }
   if (encoding_ == WriteEncoding::Utf8WithBom && empty) buffer_ = "\xEF\xBB\xBF";
   return true;
@@ -795,7 +870,11 @@ void TextFileWriter::writeLine(std::string_view text) {
 }
 
 void TextFileWriter::flush() {
-  const Into into = direct_ ? Into::Direct : Into::NewRoom;
+  Into into = Into::NewRoom;
+  if (direct_)
+    into = Into::Direct;
+  else if (appending_)
+    into = tempName_.empty() ? Into::EndInPlace : Into::Appended;
   if (!failed_ && !WriteAll(fd_, buffer_.data(), buffer_.size(), into)) failed_ = true;
   buffer_.clear();
 }

@@ -137,8 +137,15 @@ class TextFileWriter {
  public:
   enum class Mode {
     Replace,  // create the file or replace it whole, through a temporary file
-    Append,   // append; the byte-order mark is written only into an empty file. A failure
-              // cuts the file back to its length at the open, so no part of a line stays
+    Append,   // add a section to the end of a file: the old text, copied block by block, and
+              // the section go to a temporary that replaces the file as in Replace (or
+              // updates it in place), so that the file holds the old text, or the old text
+              // and the whole section, whatever becomes of the process. A file that may be
+              // written but not read cannot be copied: it is appended to as in AppendInPlace.
+              // The byte-order mark is written only into an empty file.
+    AppendInPlace,  // add to the end of the file itself (a log that grows a line at a time);
+              // the mark as in Append. A failure cuts the file back to its length at the
+              // open, so no part of a line stays
     New       // make a file of a name not yet taken (open fails with errno EEXIST when
               // anything has it) and write it in place
   };
@@ -173,6 +180,8 @@ class TextFileWriter {
  private:
   bool openReplace(const std::string& name);
   bool openDirect(const std::string& path);
+  bool openInPlace(const std::string& name, bool& empty);
+  void copyOldText(const std::string& name, bool& empty);
   void flush();
   // What became of a file updated in place: written whole, left as it was, or changed
   // (partly overwritten) before a failure.
@@ -185,6 +194,7 @@ class TextFileWriter {
   std::string tempName_;    // the temporary being written; empty when written directly
   bool inPlace_ = false;    // the temporary is copied into the file, not renamed over it
   bool direct_ = false;     // the file itself is written (a device, a pipe)
+  bool appending_ = false;  // the writes add to a file (Append, AppendInPlace)
   int fd_ = -1;
   int64_t appendStart_ = -1;  // length of an appended regular file at the open
   bool failed_ = false;
@@ -233,11 +243,15 @@ std::string TakeKeptText(const std::string& fileName);
 // count too, after the room reserved for them; reserving counts what the file does not
 // hold yet.
 void SimulateFullDiskAfter(int64_t bytes);
-// Test hook: the nth write into a file updated in place or written directly (counted from
-// 1 in each update or file) fails with EIO or ENOSPC, or the process is killed (SIGKILL) in
-// its place; nth 0 ends it.
+// Test hook: the nth write into a file updated in place, written directly or appended to
+// (counted from 1 in each update, file or append; those of an append into its temporary
+// count, the copy of the old text among them) fails with EIO or ENOSPC, or the process is
+// killed (SIGKILL) in its place; nth 0 ends it.
 enum class WriteFault { Io, NoSpace, Killed };
 void SimulateWriteFault(int nth, WriteFault fault);
+// Test hook: the same for the nth write appended in place (AppendInPlace: a line of the
+// session log), counted from 1 from the setting of the hook, from one file to the next.
+void SimulateInPlaceAppendFault(int nth, WriteFault fault);
 // Test hook: while on, every sync of a folder (which makes the names in it last) fails
 // with EIO.
 void SimulateFolderSyncFault(bool fails);

@@ -233,23 +233,37 @@ TEST_F(FullDiskTest, EveryWriterUpdatesEveryNameOfAFile) {
 }
 
 TEST_F(FullDiskTest, SessionLogKeepsItsLinesWhole) {
-  // A line that does not fit is cut away again: the log keeps what was written and takes
-  // the next line after the last whole one.
-  ASSERT_TRUE(WriteSessionLog("N 1 RDN \"a.net\""));
-  const std::string before = ReadFile(SessionLogFileName);
+  // A line that does not fit, from its first byte or cut midway, is cut away again: the log
+  // keeps what was written and stops there, warning once; a later line, with room again,
+  // does not go into it, which would leave a hole where the line was.
+  const std::string line = "N 2 RDN \"" + std::string(200, 'b') + ".net\"";
   for (const int64_t room : {0, 5}) {
+    SCOPED_TRACE(room);
+    SessionLogFileName = TempPath("log" + std::to_string(room) + ".log");
+    ASSERT_TRUE(WriteSessionLog("N 1 RDN \"a.net\""));
+    const std::string before = ReadFile(SessionLogFileName);
     ui.Clear();
     SimulateFullDiskAfter(room);
-    EXPECT_FALSE(WriteSessionLog("N 2 RDN \"" + std::string(200, 'b') + ".net\""));
+    EXPECT_FALSE(WriteSessionLog(line));
     SimulateFullDiskAfter(-1);
     EXPECT_EQ(ReadFile(SessionLogFileName), before);
-    // The second failure in a row stays silent: the log warns once until a line is written.
-    EXPECT_EQ(ui.warnings, room == 0 ? std::vector<std::string>{"It is not possible to write to file " +
-                                                                SessionLogFileName}
-                                     : std::vector<std::string>{});
+    EXPECT_FALSE(WriteSessionLog("N 3 RDN \"c.net\""));
+    EXPECT_EQ(ReadFile(SessionLogFileName), before);
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
+                                                    SessionLogFileName +
+                                                    "\nThe session log stops before the line:\n" +
+                                                    line});
   }
-  ASSERT_TRUE(WriteSessionLog("N 3 RDN \"c.net\""));
-  EXPECT_EQ(ReadFile(SessionLogFileName), before + "N 3 RDN \"c.net\"\n");
+  // A new log whose header does not fit whole takes no line after its part of the header.
+  std::string log;
+  SimulateFullDiskAfter(5);
+  EXPECT_FALSE(StartNewSessionLog(log));
+  SimulateFullDiskAfter(-1);
+  ASSERT_FALSE(log.empty());
+  const std::string header = ReadFile(log);
+  SessionLogFileName = log;
+  EXPECT_FALSE(WriteSessionLog("N 1 RDN \"a.net\""));
+  EXPECT_EQ(ReadFile(log), header);
 }
 
 // Runs body in a child process with a tmpfs of the size given (256 KiB unless said)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/session/options.h"
+#include "model/session/sessionlog.h"
 #include "model/core/program_state.h"
 #include "model/core/records.h"
 #include "support/fixture.h"
@@ -168,27 +169,42 @@ TEST_F(ReportTest, SessionLogLinesAreAppendedAndFailuresWarned) {
   SessionLogFileName = TempPath("missing/dir/log1.log");
   EXPECT_FALSE(WriteSessionLog("x"));
   ASSERT_EQ(ui.warnings.size(), 1u);
-  EXPECT_EQ(ui.warnings[0], "It is not possible to write to file " + SessionLogFileName);
+  EXPECT_EQ(ui.warnings[0], "It is not possible to write to file " + SessionLogFileName +
+                                "\nThe session log stops before the line:\nx");
 
   SessionLogFileName.clear();  // no session log: nothing to write
   EXPECT_TRUE(WriteSessionLog("x"));
 }
 
-// A log folder that becomes unwritable warns once, however many lines follow; the lines go
-// on being tried, and once one is written a later failure warns again.
+// A log that cannot take a line stops before it and warns once, however many lines follow:
+// no later line goes into it, not even once its folder is there again, as the log would
+// miss the line before it. A log of another name takes lines, and so does the log begun
+// afresh under the name of the one that stopped; a later failure warns again.
 TEST_F(ReportTest, UnwritableSessionLogWarnsOnce) {
   const std::filesystem::path folder = TempPath("logs");
-  SessionLogFileName = (folder / "log1.log").string();
+  const std::string stopped = (folder / "log1.log").string();
+  SessionLogFileName = stopped;
+  const int64_t failures = SessionLogFailures();
   for (int line = 0; line < 50; ++line) EXPECT_FALSE(WriteSessionLog("C 1 IDPART (4)"));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
-                                                  SessionLogFileName});
+  EXPECT_EQ(SessionLogFailures(), failures + 50);  // a repetition sees every line lost
+  const std::string notWritten = "It is not possible to write to file " + stopped +
+                                 "\nThe session log stops before the line:\n";
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{notWritten + "C 1 IDPART (4)"});
   std::filesystem::create_directory(folder);
+  EXPECT_FALSE(WriteSessionLog("C 2 IDPART (4)"));
+  EXPECT_FALSE(std::filesystem::exists(stopped));
+  SessionLogFileName = (folder / "log2.log").string();
   EXPECT_TRUE(WriteSessionLog("C 2 IDPART (4)"));
   EXPECT_EQ(ReadFile(SessionLogFileName), "C 2 IDPART (4)\n");
+  SessionLogFileName = stopped;
+  ASSERT_TRUE(WriteLogHeader(stopped));
+  EXPECT_TRUE(WriteSessionLog("C 3 IDPART (4)"));
+  EXPECT_EQ(ReadFile(stopped), LogHeaderText() + "C 3 IDPART (4)\n");
   std::filesystem::remove_all(folder);
-  EXPECT_FALSE(WriteSessionLog("C 3 IDPART (4)"));
   EXPECT_FALSE(WriteSessionLog("C 4 IDPART (4)"));
-  EXPECT_EQ(ui.warnings.size(), 2u);
+  EXPECT_FALSE(WriteSessionLog("C 5 IDPART (4)"));
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{notWritten + "C 1 IDPART (4)",
+                                                   notWritten + "C 4 IDPART (4)"}));
 }
 
 TEST_F(ReportTest, ListOfAnotherWindowGoesThroughScratchFileIntoReport) {

@@ -256,14 +256,17 @@ TEST_F(TextFile, WriterFollowsTheOptions) {
 }
 
 TEST_F(TextFile, WriterAppendsWithOneMark) {
-  std::string path = TempPath("log1.log");
-  for (const char* line : {"a", "b"}) {
-    TextFileWriter w;
-    ASSERT_TRUE(w.open(path, WriteEncoding::Utf8WithBom, TextFileWriter::Mode::Append));
-    w.writeLine(line);
-    EXPECT_TRUE(w.close());
+  for (const auto mode : {TextFileWriter::Mode::Append, TextFileWriter::Mode::AppendInPlace}) {
+    const std::string path =
+        TempPath(mode == TextFileWriter::Mode::Append ? "project.omx" : "log1.log");
+    for (const char* line : {"a", "b"}) {
+      TextFileWriter w;
+      ASSERT_TRUE(w.open(path, WriteEncoding::Utf8WithBom, mode));
+      w.writeLine(line);
+      EXPECT_TRUE(w.close());
+    }
+    EXPECT_EQ(ReadFile(path), "\xEF\xBB\xBF" "a\nb\n");
   }
-  EXPECT_EQ(ReadFile(path), "\xEF\xBB\xBF" "a\nb\n");
 }
 
 TEST_F(TextFile, WriterBuffersLargeFiles) {
@@ -369,6 +372,58 @@ TEST_F(TextFile, WriterGivesUpWithoutTouchingTheOldFile) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// An append gives the file the old text and the section together, at the close: until then
+// the file holds the old text alone. A file of two names gets the section under both and
+// keeps its mode, with no temporary left. A file its user may write but not read cannot be
+// copied: the section is appended to it in place.
+TEST_F(TextFile, AnAppendChangesTheFileOnlyWhenItIsWhole) {
+  const std::string old = std::string(size_t(3) << 19, 'o') + "\n";  // more than one block
+  const std::string section = std::string(size_t(3) << 20, 's') + "\n";
+  const std::string path = WriteTemp("project.omx", old), other = TempPath("other.omx");
+  std::filesystem::create_hard_link(path, other);
+  std::filesystem::permissions(path, std::filesystem::perms(0640));
+  TextFileWriter w;
+  ASSERT_TRUE(w.open(path, WriteEncoding::Utf8WithBom, TextFileWriter::Mode::Append));
+  w.write(section);  // flushed on its way
+  EXPECT_TRUE(ReadFile(path) == old) << ReadFile(path).size() << " bytes";
+  ASSERT_TRUE(w.close());
+  EXPECT_TRUE(ReadFile(path) == old + section);  // no mark: the file held text
+  EXPECT_TRUE(ReadFile(other) == old + section);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 2);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNogroup = 65534;
+  std::filesystem::create_directory(TempPath("shared"));
+  std::filesystem::permissions(TempPath("shared"), std::filesystem::perms(0777));
+  const std::string writeOnly = WriteTemp("shared/write only.omx", "old\n");
+  ASSERT_EQ(::chown(writeOnly.c_str(), kNobody, kNogroup), 0);
+  std::filesystem::permissions(writeOnly, std::filesystem::perms(0200));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    TextFileWriter a;
+    if (!a.open(writeOnly, WriteEncoding::Utf8WithBom, TextFileWriter::Mode::Append)) ::_exit(3);
+    a.write("new\n");
+    ::_exit(a.close() ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(writeOnly), "old\nnew\n");
+  files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(TempPath("shared"))) files += !e.is_directory();
+  EXPECT_EQ(files, 1);  // no temporary left
 }
 
 TEST_F(TextFile, BinaryWriterTakesTheTextFilesPath) {
