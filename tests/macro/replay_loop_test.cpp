@@ -148,7 +148,7 @@ TEST_F(ReplayLoopTest, ARepetitionEndsWhenTheSessionLogCannotBeWritten) {
   EXPECT_EQ(ListLength(PartitionList), 1);
   EXPECT_EQ(ui.warnings,
             (std::vector<std::string>{
-                "It is not possible to write to file /dev/full",
+                NotWrittenWarning("/dev/full", ENOSPC),
                 "Repetition stopped after 1 of 1000 repetitions: it is not possible to write to "
                 "file /dev/full",
                 "Abnormal termination of running macro file!"}));

@@ -2,6 +2,9 @@
 // ends with exit code 1: every kind of file, whatever the words of its warning, counts
 // once, and a warning that only quotes the words of another counts nothing. A writer whose
 // warning has words of its own names the file that keeps the new text, as the others do.
+// A file its user may not write is never replaced by any writer.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,11 +15,18 @@
 #include "draw/draw_options.h"
 #include "draw/vos_programs.h"
 #include "macro/macro_run.h"
+#include "model/files/cluster_files.h"
 #include "model/files/hierarchy_files.h"
+#include "model/files/network_writer.h"
+#include "model/files/partition_files.h"
+#include "model/files/vector_files.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/text/textfile.h"
 #include "shell_fixture.h"
+#include "support/another_user.h"
+#include "ui/project_file.h"
+#include "ui/settings.h"
 #include "ui/tools_statistics.h"
 #include "ui/tools_tables.h"
 
@@ -249,6 +259,121 @@ TEST_F(FilesNotWrittenTest, AWarningOfItsOwnWordsNamesTheFileThatKeepsTheNewText
       std::filesystem::remove(kept);
     }
     std::filesystem::remove(other);
+  }
+  located = locatedBefore;
+}
+
+// A file its user made read-only (mode 444, the user's own, in a folder the user may write,
+// where a rename would replace it): every writer refuses it, whichever the kind of file,
+// with its warning and the system's reason where the warning is "It is not possible to
+// write to file"; the file keeps its bytes and its mode, no temporary is left, and the
+// file counts as not written once. Run by a user other than root, whom the mode binds.
+TEST_F(FilesNotWrittenTest, AFileItsUserMayNotWriteIsNeverReplaced) {
+  namespace fs = std::filesystem;
+  SessionLogFileName.clear();  // the writers' log lines are not under test here
+  Play("N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\nC 1 RDC \"" +
+       DataPath("classes.clu") + "\" (7)\nP 1 RDP \"" + DataPath("order.per") +
+       "\" (4)\nV 1 RDV \"" + DataPath("vectors_cp1252_crlf.vec") + "\" (3)\nS 1 RDS \"" +
+       DataPath("members.cls") + "\" (3)\nH 1 RDH \"" + DataPath("example.hie") + "\" (3)\n");
+  ASSERT_TRUE(CurrentNetwork && CurrentPartition && CurrentPermutation && CurrentVector &&
+              CurrentCluster && CurrentHierarchy);
+  fs::permissions(dir_, fs::perms(0755));
+  const std::string folder = TempPath("user");
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms(0777));
+  const std::string vos = VosProgramFolder();
+  fs::permissions(vos, fs::perms(0777));
+  std::string& located = DrawWindowOptions().LocateVOSMAPEXE1Hint;
+  const std::string locatedBefore = located;
+  located = vos + "/vosmapexe.exe";
+  const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
+  auto in = [&](const std::string& name) { return folder + "/" + name; };
+  // Replays the lines, written now into a macro the user may read.
+  int macros = 0;
+  auto play = [&](const std::string& lines) {
+    const std::string macro = WriteTemp("macro" + std::to_string(++macros) + ".mcr", lines);
+    return [macro] { PlayMacroFile(macro, false); };
+  };
+
+  struct Case {
+    std::string what;
+    std::string file;  // made read-only
+    std::function<void()> act;
+    std::string words;  // of its warning or message
+  };
+  std::vector<Case> cases;
+  auto notWritten = [&](const std::string& what, const std::string& file,
+                        std::function<void()> act) {
+    cases.push_back({what, file, std::move(act), test::NotWrittenWarning(file, EACCES)});
+  };
+  for (int code = 0; code < NetworkSaveFormatCount; ++code) {
+    const auto c = static_cast<NetworkSaveFormat>(code);
+    const std::string file = in("x" + std::string(NetworkSaveExtension(c)));
+    notWritten("network code " + std::to_string(code), file,
+               [=] { SaveNetwork(CurrentNetwork, file, c, true); });
+  }
+  notWritten("partition", in("x.clu"),
+             [&] { WritePartitionFile(CurrentPartition, in("x.clu"), true); });
+  notWritten("permutation", in("x.per"),
+             [&] { WritePartitionFile(CurrentPermutation, in("x.per"), false); });
+  notWritten("vector", in("x.vec"), [&] { WriteVectorFile(CurrentVector, in("x.vec"), 0); });
+  notWritten("cluster", in("x.cls"), [&] { WriteClusterFile(CurrentCluster, in("x.cls")); });
+  notWritten("hierarchy", in("x.hie"), [&] { WriteHierarchyFile(CurrentHierarchy, in("x.hie")); });
+  notWritten("project", in("x.omx"), [&] { WriteProjectFile(in("x.omx")); });
+  notWritten("report", in("x.rep"), play("SAVEREPORT \"" + in("x.rep") + "\"\n"));
+  notWritten("a picture", in("x.jpg"),
+             play(net + "E 1 JPEG 0 0 0 0 0 \"" + in("x.jpg") + "\" 100 0\n"));
+  notWritten("an EPS export", in("x.eps"),
+             play(net + "E 1 EPS 0 0 0 0 0 \"" + in("x.eps") + "\"\n"));
+  notWritten("the page of an SVG export", in("x.htm"),
+             play(net + "E 1 SVG 0 0 0 0 0 \"" + in("x.svg") + "\" 1 0\n"));
+  notWritten("the settings file", in("x.ini"), [&] { WriteSettingsFile(in("x.ini"), false); });
+  cases.push_back({"the source file of R", in("OmrexSource.r"),
+                   [] { SendToR(CurrentNetwork, nullptr, ToolsSelection::Given, "/opt/R"); },
+                   "Cannot write to file " + in("OmrexSource.r")});
+  cases.push_back(
+      {"the syntax file of SPSS", in("OmrexSPSS.sps"),
+       [] { SendToSpss(CurrentNetwork, nullptr, nullptr, "/opt/spss", ToolsSelection::Given); },
+       "Cannot write to file " + in("OmrexSPSS.sps")});
+  cases.push_back({"a blockmodel", in("m.mdl"), [&] { SaveBlockmodelFile(false, in("m.mdl")); },
+                   "File not written!"});
+  cases.push_back({"the exchange file of the VOS mapping program", vos + "/vosmap.vos",
+                   play(net + "E 1 VOS2D 1 1000\n"), "Cannot write to directory: " + vos + "/"});
+
+  const std::string kept = "protected\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(c.file);
+    WriteTemp(c.file.substr(dir_.string().size() + 1), kept);
+    ASSERT_EQ(::chown(c.file.c_str(), 65534, 65534), 0);
+    fs::permissions(c.file, fs::perms(0444));
+    const fs::path where = fs::path(c.file).parent_path();
+    std::set<std::string> before;
+    for (const auto& e : fs::directory_iterator(where)) before.insert(e.path().filename().string());
+    const test::ChildRun run = test::AsAnotherUser(ui, TempPath("no temporary folder"), [&] {
+      const int64_t counted = FilesNotWritten();
+      InFolder(folder, c.act);
+      return static_cast<int>(std::min<int64_t>(FilesNotWritten() - counted, 9));
+    });
+    if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
+    EXPECT_EQ(run.exitCode, 1);  // counted once
+    std::vector<std::string> shown = run.warnings;
+    shown.insert(shown.end(), run.messages.begin(), run.messages.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), c.words), shown.end())
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(ReadFile(c.file), kept);
+    struct stat st {};
+    ASSERT_EQ(::stat(c.file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(st.st_uid, 65534u);
+    // Nothing new beside it but what an export writes before the file refused (its shapes
+    // file, the SVG picture of a page).
+    std::set<std::string> after;
+    for (const auto& e : fs::directory_iterator(where)) after.insert(e.path().filename().string());
+    for (const char* made : {"shapes.cfg", "x.svg"})
+      if (!before.count(made)) after.erase(made);
+    EXPECT_EQ(after, before);
+    fs::remove(c.file);
   }
   located = locatedBefore;
 }

@@ -53,13 +53,13 @@ bool WriteLinesFile(const std::string& fileName, const std::vector<std::string>&
                                      ? WriteEncoding::Utf8
                                      : WriteEncoding::Utf8WithBom;
   TextFileWriter out;
-  bool ok = out.open(fileName, encoding);
-  if (ok) {
+  WriteResult written = out.open(fileName, encoding);
+  if (written) {
     for (const std::string& line : lines) out.writeLine(line);
-    ok = out.close();
+    written = out.close();
   }
-  if (!ok) WarnNotWritten(fileName);
-  return ok;
+  if (!written) return WarnNotWritten(fileName, written);
+  return true;
 }
 
 std::string ScratchFileName() {
@@ -217,17 +217,19 @@ bool WriteSessionLog(const std::string& line) {
   }
   // Appended whole or not at all: a failed write cuts the log back to its earlier lines.
   TextFileWriter log;
-  bool ok = log.open(SessionLogFileName, WriteEncoding::Utf8, TextFileWriter::Mode::Append);
-  if (ok) {
+  WriteResult written =
+      log.open(SessionLogFileName, WriteEncoding::Utf8, TextFileWriter::Mode::Append);
+  if (written) {
     log.writeLine(line);
-    ok = log.close();
+    written = log.close();
   }
+  const bool ok = static_cast<bool>(written);
   if (!ok) ++gLogFailures;
   if (ok) {
     gLogFailureShown.clear();
   } else if (gLogFailureShown != SessionLogFileName) {
     gLogFailureShown = SessionLogFileName;
-    WarnNotWritten(SessionLogFileName);
+    WarnNotWritten(SessionLogFileName, written);
   }
   return ok;
 }

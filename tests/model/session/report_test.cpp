@@ -168,7 +168,7 @@ TEST_F(ReportTest, SessionLogLinesAreAppendedAndFailuresWarned) {
   SessionLogFileName = TempPath("missing/dir/log1.log");
   EXPECT_FALSE(WriteSessionLog("x"));
   ASSERT_EQ(ui.warnings.size(), 1u);
-  EXPECT_EQ(ui.warnings[0], "It is not possible to write to file " + SessionLogFileName);
+  EXPECT_EQ(ui.warnings[0], NotWrittenWarning(SessionLogFileName, ENOENT));
 
   SessionLogFileName.clear();  // no session log: nothing to write
   EXPECT_TRUE(WriteSessionLog("x"));
@@ -180,8 +180,7 @@ TEST_F(ReportTest, UnwritableSessionLogWarnsOnce) {
   const std::filesystem::path folder = TempPath("logs");
   SessionLogFileName = (folder / "log1.log").string();
   for (int line = 0; line < 50; ++line) EXPECT_FALSE(WriteSessionLog("C 1 IDPART (4)"));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
-                                                  SessionLogFileName});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{NotWrittenWarning(SessionLogFileName, ENOENT)});
   std::filesystem::create_directory(folder);
   EXPECT_TRUE(WriteSessionLog("C 2 IDPART (4)"));
   EXPECT_EQ(ReadFile(SessionLogFileName), "C 2 IDPART (4)\n");
@@ -218,7 +217,7 @@ TEST_F(ReportTest, ReportWindowSavesOnlyItsTextAndNamedFilesGetTheChosenMark) {
 
   EXPECT_FALSE(SaveStringsOrToReport({"Form3", "P"}, {"a"}, TempPath("no/such/dir/f.txt")));
   ASSERT_EQ(ui.warnings.size(), 1u);
-  EXPECT_EQ(ui.warnings[0].rfind("It is not possible to write to file ", 0), 0u);
+  EXPECT_EQ(ui.warnings[0], NotWrittenWarning(TempPath("no/such/dir/f.txt"), ENOENT));
 }
 
 TEST_F(ReportTest, ListBoxAndTreeViewAlwaysGoToReportWithoutFileName) {
