@@ -109,8 +109,8 @@ enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
 // What became of a file a writer was asked to write: written, or not, with the system's
 // error that stopped it (errno; 0 when the writer gave up for a reason of its own) and,
 // after an update in place that failed once the file had changed, the temporary that keeps
-// the whole new text. The failure carries both to the warning (WarnNotWritten, or
-// CountNotWritten for a warning of other words), so that no writer can show one without them.
+// the whole new text. The failure itself carries both to the warning (WarnNotWritten, or
+// CountNotWritten for a warning of other words, which take it whole), whatever its words.
 class [[nodiscard]] WriteResult {
  public:
   static WriteResult Written() { return WriteResult(true, 0, {}); }
@@ -139,7 +139,7 @@ class [[nodiscard]] WriteResult {
 //
 // A regular file that the process may not open for writing (a file the user made read-only)
 // is never replaced or changed, whatever its folder allows: the open fails with the system's
-// error (EACCES). Any other text goes to a temporary file in the same folder, which is
+// error (EACCES for a file of mode 444). Any other text goes to a temporary file in the same folder, which is
 // renamed over the file only after a successful write, flush, sync and close, and takes the
 // old file's owner, group and mode. A failed save (a full disk) thus leaves the old file
 // byte for byte and no temporary. A file of several names (hard links), or whose owner or
