@@ -87,15 +87,16 @@ bool ExtractGedcomByPartition(const std::string& source, const std::string& targ
     EndReport();
     return false;
   };
-  auto notWritten = [&target] {
-    WarnNotWritten(target);
+  auto notWritten = [&target](const WriteResult& failed) {
+    WarnNotWritten(target, failed);
     EndReport();
     return false;
   };
   RawLines in;
   if (!in.Open(source)) return fail("Cannot open file " + source);
   TextFileWriter out;
-  if (!out.open(target, WriteEncoding::Utf8)) return notWritten();
+  if (const WriteResult opened = out.open(target, WriteEncoding::Utf8); !opened)
+    return notWritten(opened);
 
   // The lines with one held back: the last line of the file is the trailer "0 TRLR", which
   // the copy writes afresh; any other last line is copied like the others.
@@ -193,7 +194,7 @@ bool ExtractGedcomByPartition(const std::string& source, const std::string& targ
     out.discard();
     return fail("First line in GEDCOM file must be: 0 HEAD!");
   }
-  if (!out.close()) return notWritten();
+  if (const WriteResult closed = out.close(); !closed) return notWritten(closed);
   EndReport();
   return true;
 }

@@ -328,9 +328,9 @@ std::vector<BlockConstraint> UsableConstraints(const BlockmodelModel& model, boo
   return kept;
 }
 
-bool WriteRunFile(const std::vector<std::string>& lines, const std::string& path) {
+WriteResult WriteRunFile(const std::vector<std::string>& lines, const std::string& path) {
   TextFileWriter out;
-  if (!out.open(path, WriteEncoding::Utf8)) return false;
+  if (WriteResult opened = out.open(path, WriteEncoding::Utf8); !opened) return opened;
   for (const std::string& l : lines) out.writeLine(l);
   return out.close();
 }
@@ -799,11 +799,8 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   const RunShape s = ShapeOf(a, *N, given);
   const clu1* startPartition = CurrentPartition;
   const std::string path = ScratchPath();
-  {
-    TextFileWriter probe;
-    if (!probe.open(path, WriteEncoding::Utf8) || !probe.close())
-      return WarnAndFail(WithKeptText("Cannot open file " + path, path));
-  }
+  if (const WriteResult probed = WriteRunFile({}, path); !probed)
+    return WarnAndFail(WithKeptText("Cannot open file " + path, probed));
   // The seed of the run: drawn from the clock, or the recorded one in replay.
   if (a.seeded) {
     SetRandomSeed(a.seed);
@@ -836,8 +833,8 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
 
   // The new partitions are made once the report has been written.
   const std::vector<const TopTenSlot*> madeSlots = WriteFinalReport(ctx, top, s, m, used);
-  if (!WriteRunFile(ctx.file.lines, path)) {
-    return WarnNotWritten(path);
+  if (const WriteResult written = WriteRunFile(ctx.file.lines, path); !written) {
+    return WarnNotWritten(path, written);
   }
   const std::vector<clu1*> madeObjects = MakeRunPartitions(madeSlots, s, *N, a.modelName, startPartition);
   CurrentPartition = madeObjects.front();

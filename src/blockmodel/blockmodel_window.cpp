@@ -499,12 +499,13 @@ bool SaveBlockmodelFile(bool twoMode, const std::string& chosen) {
   const int32_t kR = w.gridRows > 0 ? std::min(w.gridRows, kImageCapacity) : 2;
   const int32_t kC = twoMode ? (w.gridCols > 0 ? std::min(w.gridCols, kImageCapacity) : 2) : kR;
   TextFileWriter out;
-  if (out.open(name, WriteEncoding::Utf8)) {
+  WriteResult written = out.open(name, WriteEncoding::Utf8);
+  if (written) {
     out.write(BlockmodelFileText(w.model, kR, kC));
-    if (out.close()) return true;
+    written = out.close();
   }
-  CountFileNotWritten();
-  return WarnAndFail(WithKeptText("File not written!", name));
+  if (written) return true;
+  return WarnAndFail(CountNotWritten("File not written!", written));
 }
 
 bool BlockmodelSaveModel(bool twoMode) {

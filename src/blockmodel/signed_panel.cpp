@@ -145,11 +145,13 @@ bool SaveSignedModel(const std::string& given) {
   // put any into a cell) is written in UTF-8 with the mark, so that each comes back as the
   // one character it was, a leading U+FEFF included.
   TextFileWriter out;
-  if (!out.open(name, ascii ? WriteEncoding::Utf8 : WriteEncoding::Utf8WithBom)) {
-    return WarnNotWritten(name);
+  if (const WriteResult opened =
+          out.open(name, ascii ? WriteEncoding::Utf8 : WriteEncoding::Utf8WithBom);
+      !opened) {
+    return WarnNotWritten(name, opened);
   }
   for (const std::string& line : lines) out.writeLine(line);
-  if (!out.close()) return WarnNotWritten(name);
+  if (const WriteResult closed = out.close(); !closed) return WarnNotWritten(name, closed);
   return true;
 }
 

@@ -283,8 +283,8 @@ void PictureItem(bool jpeg) {
   NoteExportDirectory(chosen);
   DrawState& s = St();
   s.PictureFileName = WithExtension(chosen, jpeg ? ".jpg" : ".bmp");
-  if (!FileWriteTest(s.PictureFileName)) {
-    FailNotWritten(s.PictureFileName);
+  if (const WriteResult tried = FileWriteTest(s.PictureFileName); !tried) {
+    FailNotWritten(s.PictureFileName, tried);
     s.PictureFileName.clear();
   }
   DrawNetwork(s.MarkVerticesUsing, false);
@@ -972,18 +972,20 @@ bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser) {
   const bool existed = std::filesystem::exists(fileName, ec);
   const WriteEncoding encoding = AppendEncoding(fileName);
   TextFileWriter out;
-  bool ok = out.open(fileName, encoding, TextFileWriter::Mode::Append);
-  if (ok) {
+  WriteResult written = out.open(fileName, encoding, TextFileWriter::Mode::Append);
+  if (written) {
     UnicodeFile = encoding != WriteEncoding::CodePage;
-    ok = SaveNetwork(N, fileName, NetworkSaveFormat::ArcsEdges, false, &out);
+    const bool saved = SaveNetwork(N, fileName, NetworkSaveFormat::ArcsEdges, false, &out);
     out.writeLine("");
-    if (ok)
-      ok = out.close();
-    else
+    if (saved) {
+      written = out.close();
+    } else {
+      written = WriteResult::Failed(out.error());
       out.discard();
+    }
     UnicodeFile = false;
   }
-  if (!ok) return WarnNotWritten(fileName);
+  if (!written) return WarnNotWritten(fileName, written);
   if (tellUser)
     ShowMessage((existed ? std::string() : fileName + " generated.\n") + "Network appended to " +
                 fileName + ".");

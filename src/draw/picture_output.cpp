@@ -3,6 +3,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 
@@ -129,27 +130,41 @@ bool IsJpegPictureName(const std::string& fileName) {
   return fileName.substr(from, len - 1 - from).find("jp") != std::string::npos;
 }
 
-bool WriteJpegFile(const std::string& fileName, int width, int height,
-                   const std::vector<uint8_t>& rgb, int quality, bool grey) {
-  if (!SizeOk(width, height, rgb) || fileName.empty()) return false;
+namespace {
+
+// Why a picture cannot be written before its file is opened; 0 when it can be.
+int PictureRefused(const std::string& fileName, int width, int height,
+                   const std::vector<uint8_t>& rgb) {
+  if (fileName.empty()) return ENOENT;
+  return SizeOk(width, height, rgb) ? 0 : EINVAL;
+}
+
+}  // namespace
+
+WriteResult WriteJpegFile(const std::string& fileName, int width, int height,
+                          const std::vector<uint8_t>& rgb, int quality, bool grey) {
+  if (const int refused = PictureRefused(fileName, width, height, rgb))
+    return WriteResult::Failed(refused);
   quality = std::clamp(quality, 0, 100);
   BinaryFileWriter out;
-  if (!out.open(fileName)) return false;
+  if (WriteResult opened = out.open(fileName); !opened) return opened;
   JpegDestination destination{{}, &out, std::vector<JOCTET>(size_t(1) << 16)};
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   if (!CompressJpeg(&destination, width, height, rgb.data(), row.data(), quality, grey)) {
+    const int error = out.error();
     out.discard();
-    return false;
+    return WriteResult::Failed(error);
   }
   return out.close();
 }
 
-bool WriteBmpFile(const std::string& fileName, int width, int height,
-                  const std::vector<uint8_t>& rgb) {
-  if (!SizeOk(width, height, rgb) || fileName.empty()) return false;
+WriteResult WriteBmpFile(const std::string& fileName, int width, int height,
+                         const std::vector<uint8_t>& rgb) {
+  if (const int refused = PictureRefused(fileName, width, height, rgb))
+    return WriteResult::Failed(refused);
   const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
   const uint64_t imageBytes = static_cast<uint64_t>(stride) * static_cast<uint32_t>(height);
-  if (imageBytes + 54 > 0xFFFFFFFFull) return false;
+  if (imageBytes + 54 > 0xFFFFFFFFull) return WriteResult::Failed(EFBIG);
   std::vector<uint8_t> head;
   head.reserve(54);
   head.push_back('B');
@@ -169,7 +184,7 @@ bool WriteBmpFile(const std::string& fileName, int width, int height,
   Put32(head, 0);
   Put32(head, 0);
   BinaryFileWriter out;
-  if (!out.open(fileName)) return false;
+  if (WriteResult opened = out.open(fileName); !opened) return opened;
   out.write(head.data(), head.size());
   std::vector<uint8_t> row(stride, 0);
   for (int y = height - 1; out.ok() && y >= 0; --y) {
@@ -219,10 +234,10 @@ bool SavePicture(const RasterCanvas& picture, const std::string& fileName) {
   picture.ReadRgb(rgb);
   const DrawOptions& o = DrawWindowOptions();
   const bool jpeg = IsJpegPictureName(fileName);
-  const bool written = jpeg ? WriteJpegFile(fileName, picture.Width(), picture.Height(), rgb,
-                                            o.CompressionQuality1Tag, o.GreyScale2)
-                            : WriteBmpFile(fileName, picture.Width(), picture.Height(), rgb);
-  if (!written) return WarnNotWritten(fileName);
+  const WriteResult written = jpeg ? WriteJpegFile(fileName, picture.Width(), picture.Height(), rgb,
+                                                   o.CompressionQuality1Tag, o.GreyScale2)
+                                   : WriteBmpFile(fileName, picture.Width(), picture.Height(), rgb);
+  if (!written) return WarnNotWritten(fileName, written);
   const PictureLog log{jpeg, CurrentDrawLog().shown, fileName, o.CompressionQuality1Tag, o.GreyScale2 ? 1 : 0};
   WriteSessionLog(log.Format());
   return true;

@@ -18,12 +18,14 @@ bool IsJpegPictureName(const std::string& fileName);
 
 // Writes 8-bit RGB pixels (rows from the top) as a baseline JPEG of the given quality
 // (0..100), in grey when grey is set. Written as every file is (BinaryFileWriter): a
-// failure leaves no partial file and no file replaced. False on any failure.
-bool WriteJpegFile(const std::string& fileName, int width, int height,
-                   const std::vector<uint8_t>& rgb, int quality, bool grey);
-// The same as a 24-bit Windows bitmap file (BMP, bottom-up rows padded to 4 bytes).
-bool WriteBmpFile(const std::string& fileName, int width, int height,
-                  const std::vector<uint8_t>& rgb);
+// failure leaves no partial file and no file replaced. Failed on any failure: with the
+// system's error, EINVAL for a picture of no pixels or too large, ENOENT for no name.
+WriteResult WriteJpegFile(const std::string& fileName, int width, int height,
+                          const std::vector<uint8_t>& rgb, int quality, bool grey);
+// The same as a 24-bit Windows bitmap file (BMP, bottom-up rows padded to 4 bytes); EFBIG
+// for a picture past the format's 4 GiB.
+WriteResult WriteBmpFile(const std::string& fileName, int width, int height,
+                         const std::vector<uint8_t>& rgb);
 
 // "E n JPEG p v v2 p2 p3 "file" quality grey" / "E n BITMAP p v v2 p2 p3 "file"": the
 // objects a saved picture shows (0 for none), its file, and for JPEG the quality and the

@@ -43,10 +43,11 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return (fs::path(folder) / name).string();
 }
 
-// The folder's test file can be made (it is left empty).
-bool CanWriteTestFile(const std::string& file) {
+// Whether the folder's test file can be made (it is left empty).
+WriteResult WriteTestFile(const std::string& file) {
   TextFileWriter out;
-  return out.open(file, WriteEncoding::Utf8) && out.close();
+  if (WriteResult opened = out.open(file, WriteEncoding::Utf8); !opened) return opened;
+  return out.close();
 }
 
 std::string CannotWrite(const std::string& folder) {
@@ -55,16 +56,16 @@ std::string CannotWrite(const std::string& folder) {
 
 // The VOS mapping program's exchange file could not be written: counted, and said (with
 // the file that keeps its new text where there is one); false.
-bool ExchangeNotWritten(const VosPaths& p) {
-  CountFileNotWritten();
-  ShowMessage(WithKeptText(CannotWrite(p.folder), p.exchange));
+bool ExchangeNotWritten(const VosPaths& p, const WriteResult& failed) {
+  ShowMessage(CountNotWritten(CannotWrite(p.folder), failed));
   return false;
 }
 
 // Steps 2-4 of the command: the folder can be written to, the program and its libraries
 // are there.
 bool CheckProgramFiles(const VosPaths& p) {
-  if (!CanWriteTestFile(p.exchange)) return ExchangeNotWritten(p);
+  if (const WriteResult tried = WriteTestFile(p.exchange); !tried)
+    return ExchangeNotWritten(p, tried);
   std::error_code ec;
   if (!fs::is_regular_file(p.program, ec)) {
     return WarnAndFail(p.program + "\ndoes not exist. Locate it first.");
@@ -209,9 +210,10 @@ bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool che
   const int32_t n = N->dimen;
   {
     TextFileWriter out;
-    if (!out.open(p.exchange, WriteEncoding::Utf8)) return ExchangeNotWritten(p);
+    if (const WriteResult opened = out.open(p.exchange, WriteEncoding::Utf8); !opened)
+      return ExchangeNotWritten(p, opened);
     out.write(VosExchangeText(*N, dimension, restarts, iterations));
-    if (!out.close()) return ExchangeNotWritten(p);
+    if (const WriteResult closed = out.close(); !closed) return ExchangeNotWritten(p, closed);
   }
   // The Report window stays hidden while the program shows its own.
   Report().windowTag = 1;
@@ -260,10 +262,8 @@ std::vector<std::string> VosviewerArguments(const std::string& folder, bool part
 
 bool ExportToVosviewer(const std::string& programPath) {
   const std::string folder = IsDirectoryWriteProtected(NetDir) ? WorkDir : NetDir;
-  if (const std::string test = InFolder(folder, "vos.net"); !CanWriteTestFile(test)) {
-    CountFileNotWritten();
-    return FailWithWarning(WithKeptText(CannotWrite(folder), test));
-  }
+  if (const WriteResult tried = WriteTestFile(InFolder(folder, "vos.net")); !tried)
+    return FailWithWarning(CountNotWritten(CannotWrite(folder), tried));
   if (programPath.empty()) {
     ShowMessage("Locate VOSviewer first.");
     return false;

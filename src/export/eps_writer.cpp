@@ -2,6 +2,7 @@
 #include "export/export_values.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -104,11 +105,15 @@ const T* Sized(const T* obj, int32_t n) {
 // The body file: lines buffered and written to a scratch file beside the picture's.
 class Body {
  public:
-  explicit Body(const std::string& picture) : file_(OpenScratchFile(picture)) {}
+  explicit Body(const std::string& picture) : file_(OpenScratchFile(picture)) {
+    if (!file_) error_ = errno;
+  }
   ~Body() {
     if (file_) std::fclose(file_);
   }
-  bool ok() const { return file_ && ok_; }
+  bool ok() const { return file_ && error_ == 0; }
+  // Why the body was not written (errno); 0 while it is.
+  int error() const { return error_; }
   void Line(const std::string& text) {
     // A label may hold a NUL byte, which PostScript readers do not take.
     if (text.find('\0') == std::string::npos)
@@ -122,7 +127,10 @@ class Body {
   bool CopyTo(TextFileWriter& out) {
     Flush();
     if (!ok()) return false;
-    if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
+      error_ = errno;
+      return false;
+    }
     std::string pending;
     char chunk[65536];
     size_t got = 0;
@@ -136,18 +144,20 @@ class Body {
       pending.erase(0, from);
     }
     if (!pending.empty()) out.writeLine(pending);
-    return !std::ferror(file_);
+    if (std::ferror(file_)) error_ = EIO;
+    return error_ == 0;
   }
 
  private:
   void Flush() {
-    if (file_ && !buffer_.empty() &&
+    errno = 0;
+    if (file_ && !buffer_.empty() && error_ == 0 &&
         std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-      ok_ = false;
+      error_ = errno != 0 ? errno : EIO;
     buffer_.clear();
   }
   std::FILE* file_ = nullptr;
-  bool ok_ = true;
+  int error_ = 0;
   std::string buffer_;
 };
 
@@ -801,10 +811,10 @@ std::vector<std::string> EpsPrologueLines(bool rgb, bool signature) {
   return out;
 }
 
-bool WriteEps(ExportJob& job) {
+WriteResult WriteEps(ExportJob& job) {
   const std::string& fileName = job.req.fileName;
   Body body(fileName);
-  if (!body.ok()) return false;
+  if (!body.ok()) return WriteResult::Failed(body.error());
   Writer w{job, body};
   w.rgb = job.defaults->RGBColors;
   w.curFos = FieldValue(job.defaults->lfos);
@@ -824,7 +834,7 @@ bool WriteEps(ExportJob& job) {
   const bool background =
       !(EqualsNoCase(job.backgroundColor, "No") && EqualsNoCase(job.borderColor, "No"));
   TextFileWriter out;
-  if (!out.open(fileName, WriteEncoding::CodePage)) return false;
+  if (WriteResult opened = out.open(fileName, WriteEncoding::CodePage); !opened) return opened;
   out.writeLine("%!PS-Adobe-3.0 EPSF-3.0");
   out.writeLine("%%Title: " + job.scene.network->vsebina);
   out.writeLine("%%Creator: Omrex " + VersionLabel + ": " + ProductWebAddress);
@@ -885,8 +895,9 @@ bool WriteEps(ExportJob& job) {
     out.writeLine("/r { " + F(w.curR) + " } def ");
   }
   if (!body.CopyTo(out)) {
+    const int error = out.ok() ? body.error() : out.error();
     out.discard();
-    return false;
+    return WriteResult::Failed(error);
   }
   if (signature) {
     if (job.fixedPageBox)

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "export/export_job.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 
 // Writes the picture of the job (vertex parameters prepared) into job.req.fileName. The
 // body goes first to a temporary file beside it, since the bounding box is known only
-// when every element is placed; the temporary is removed. False when a file could not be
+// when every element is placed; the temporary is removed. Failed when a file could not be
 // written (the old file, if any, stays).
-bool WriteEps(ExportJob& job);
+WriteResult WriteEps(ExportJob& job);
 
 // The prologue's lines (ColorDict and GraphPic) in RGB or CMYK form, with or without the
 // signature procedure.

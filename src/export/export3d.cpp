@@ -33,7 +33,10 @@ std::string ExportFileName(std::string_view name, std::string_view ext, ExportEx
   return out;
 }
 
-bool ExportFile::Open() { return FileWriteTest(name_) && out_.open(name_, encoding_); }
+WriteResult ExportFile::Open() {
+  if (WriteResult tried = FileWriteTest(name_); !tried) return tried;
+  return out_.open(name_, encoding_);
+}
 
 void ExportFile::Line(std::string_view text) {
   Put(text);
@@ -48,7 +51,7 @@ void ExportFile::Put(std::string_view text) {
     out_.write(WithoutNul(text));
 }
 
-bool ExportFile::Close() { return out_.close(); }
+WriteResult ExportFile::Close() { return out_.close(); }
 
 // ---------------------------------------------------------------- scene and numbers
 

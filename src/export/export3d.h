@@ -55,12 +55,12 @@ class ExportFile {
  public:
   ExportFile(std::string name, WriteEncoding encoding, bool crlf)
       : name_(std::move(name)), encoding_(encoding), crlf_(crlf) {}
-  bool Open();
+  WriteResult Open();
   // A line (the line end is added).
   void Line(std::string_view text);
   // Text without a line end. NUL bytes (of labels) are left out, in lines too.
   void Put(std::string_view text);
-  bool Close();
+  WriteResult Close();
   const std::string& Name() const { return name_; }
 
  private:

@@ -52,11 +52,11 @@ bool ExportVrml(const Export3dParams& given) {
   const LimitedNumbersWarning numbers;
   ExportFile f(ExportFileName(given.fileName, ".wrl", ExportExtension::NoShortExtension),
                WriteEncoding::CodePage, true);
-  if (!f.Open()) return FailNotWritten(f.Name());
+  if (const WriteResult opened = f.Open(); !opened) return FailNotWritten(f.Name(), opened);
   Export3dParams p = given;
   p.defaults = &ExportDefaults();
   WriteVrml(f, Export3dScene(p.withPartition, p.withVector), p);
-  if (!f.Close()) return FailNotWritten(f.Name());
+  if (const WriteResult closed = f.Close(); !closed) return FailNotWritten(f.Name(), closed);
   Scene3dLog log;
   log.shown = Shown3dObjects(p.withPartition, p.withVector);
   log.fileName = f.Name();
@@ -71,12 +71,12 @@ bool ExportX3d(const Export3dParams& given) {
   const LimitedNumbersWarning numbers;
   ExportFile f(ExportFileName(given.fileName, ".x3d", ExportExtension::NoShortExtension), WriteEncoding::Utf8,
                true);
-  if (!f.Open()) return FailNotWritten(f.Name());
+  if (const WriteResult opened = f.Open(); !opened) return FailNotWritten(f.Name(), opened);
   Export3dParams p = given;
   p.defaults = &ExportDefaults();
   const DrawScene s = Export3dScene(p.withPartition, p.withVector);
   WriteX3d(f, s, p);
-  if (!f.Close()) return FailNotWritten(f.Name());
+  if (const WriteResult closed = f.Close(); !closed) return FailNotWritten(f.Name(), closed);
 
   const DrawOptions& o = *s.options;
   Scene3dLog log;
@@ -101,10 +101,10 @@ bool ExportMolfile(const MolfileParams& p) {
   if (!MolfileBonds(*N, p.drawArcs, p.drawEdges, bonds)) return FailWithWarning(kMolfileTooLarge);
   ExportFile f(ExportFileName(p.fileName, ".mol", ExportExtension::LastFourNoDot), WriteEncoding::CodePage,
                false);
-  if (!f.Open()) return FailNotWritten(f.Name());
+  if (const WriteResult opened = f.Open(); !opened) return FailNotWritten(f.Name(), opened);
   const clu1* C = p.withPartition && CurrentPartition && CurrentPartition->dimen == N->dimen ? CurrentPartition : nullptr;
   WriteMolfile(f, *N, bonds, C, Options().PartitionColors, p.resizeFactor);
-  if (!f.Close()) return FailNotWritten(f.Name());
+  if (const WriteResult closed = f.Close(); !closed) return FailNotWritten(f.Name(), closed);
   MolfileLog log;
   SetShown(log, Shown3dObjects(p.withPartition, Drawing().DrawWithVector));
   log.fileName = f.Name();
@@ -133,7 +133,7 @@ bool ExportKinemage(const KinemageParams& given) {
   };
   if (!take()) return false;
   ExportFile f(ExportFileName(p.fileName, ".kin", ExportExtension::LastFourNoDot), WriteEncoding::CodePage, true);
-  if (!f.Open()) return FailNotWritten(f.Name());
+  if (const WriteResult opened = f.Open(); !opened) return FailNotWritten(f.Name(), opened);
   w.Begin(f, CurrentNetwork->vsebina);
   if (p.kinemageMode == 2) {
     w.Relations();
@@ -149,7 +149,7 @@ bool ExportKinemage(const KinemageParams& given) {
       if (!take()) break;
     }
   }
-  if (!f.Close()) return FailNotWritten(f.Name());
+  if (const WriteResult closed = f.Close(); !closed) return FailNotWritten(f.Name(), closed);
   KinemageLog log;
   SetShown(log, started);
   log.fileName = given.fileName;

@@ -384,12 +384,13 @@ bool ExportEpsSvg(const ExportRequest& request) {
   const std::string& name = job.req.fileName;
   // The shapes file first: a file of someone else's that it names refuses the export.
   const std::string shapesFile = ShapesFilePath(ExportDefaults(), WorkDir);
-  switch (EnsureShapesFile(shapesFile)) {
+  WriteResult shapesWritten = WriteResult::Written();
+  switch (EnsureShapesFile(shapesFile, shapesWritten)) {
     case ShapesFileState::Ready: break;
     case ShapesFileState::NotShapes: return FailWithWarning(NotShapesFileWarning(shapesFile));
-    case ShapesFileState::NotWritten: return FailNotWritten(shapesFile);
+    case ShapesFileState::NotWritten: return FailNotWritten(shapesFile, shapesWritten);
   }
-  if (!FileWriteTest(name)) return FailNotWritten(name);
+  if (const WriteResult tried = FileWriteTest(name); !tried) return FailNotWritten(name, tried);
 
   EpsSvgLog log;
   log.svg = svg;
@@ -417,8 +418,9 @@ bool ExportEpsSvg(const ExportRequest& request) {
   BuildShapesAndVertices(job);
   // The file named is the one not written: the picture, or the SVG picture's page.
   std::string notWritten = name;
-  const bool written = svg ? WriteSvg(job, classes.m > 0 ? &classes : nullptr, notWritten) : WriteEps(job);
-  if (!written) return FailNotWritten(notWritten);
+  const WriteResult written =
+      svg ? WriteSvg(job, classes.m > 0 ? &classes : nullptr, notWritten) : WriteEps(job);
+  if (!written) return FailNotWritten(notWritten, written);
   return true;
 }
 

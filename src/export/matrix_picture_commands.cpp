@@ -121,9 +121,10 @@ bool ExportMatrixEps(const MatrixPictureParams& p) {
     picture.partition = CurrentPartition;
   ExportFile f(ExportFileName(p.fileName, ".eps", ExportExtension::FourthLastNotDot),
                WriteEncoding::CodePage, false);
-  if (!f.Open()) return FailNotWritten(f.Name());
+  if (const WriteResult opened = f.Open(); !opened) return FailNotWritten(f.Name(), opened);
   WriteMatrixEps(f, *N, picture);
-  return f.Close() || FailNotWritten(f.Name());
+  if (const WriteResult closed = f.Close(); !closed) return FailNotWritten(f.Name(), closed);
+  return true;
 }
 
 bool ExportBlockDensityEps(const BlockDensityParams& p) {
@@ -152,15 +153,15 @@ bool ExportBlockDensityEps(const BlockDensityParams& p) {
 
   ExportFile f(ExportFileName(p.fileName, ".eps", ExportExtension::FourthLastNotDot),
                WriteEncoding::CodePage, false);
-  bool written = f.Open();
+  WriteResult written = f.Open();
   if (written) {
     D.WritePicture(f);
     written = f.Close();
   }
   // The warning goes inside the report block, which ends once.
-  if (!written) WarnNotWritten(f.Name());
+  if (!written) WarnNotWritten(f.Name(), written);
   EndReport();
-  return written;
+  return static_cast<bool>(written);
 }
 
 std::span<const CommandRecord> MatrixPictureCommands() { return kRecords; }

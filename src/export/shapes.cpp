@@ -355,7 +355,7 @@ bool ShapeList::ReadBlock(const std::string& name) {
 
 // ---------------------------------------------------------------- the file
 
-ShapesFileState EnsureShapesFile(const std::string& fileName) {
+ShapesFileState EnsureShapesFile(const std::string& fileName, WriteResult& written) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status st = fs::status(fileName, ec);
@@ -372,7 +372,8 @@ ShapesFileState EnsureShapesFile(const std::string& fileName) {
     // Someone's own file, or nothing a file could be read from: never written over.
     return ShapesFileState::NotShapes;
   }
-  return WriteDefaultShapesFile(fileName) ? ShapesFileState::Ready : ShapesFileState::NotWritten;
+  written = WriteDefaultShapesFile(fileName);
+  return written ? ShapesFileState::Ready : ShapesFileState::NotWritten;
 }
 
 std::string NotShapesFileWarning(const std::string& fileName) {
@@ -474,9 +475,9 @@ std::vector<std::string> DefaultShapesFileLines() {
   return out;
 }
 
-bool WriteDefaultShapesFile(const std::string& fileName) {
+WriteResult WriteDefaultShapesFile(const std::string& fileName) {
   TextFileWriter out;
-  if (!out.open(fileName, WriteEncoding::CodePage)) return false;
+  if (WriteResult opened = out.open(fileName, WriteEncoding::CodePage); !opened) return opened;
   for (const std::string& line : DefaultShapesFileLines()) out.writeLine(line);
   return out.close();
 }

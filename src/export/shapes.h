@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/session/export_defaults_model.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 
@@ -87,13 +88,13 @@ enum class ShapesFileState {
   NotWritten,  // the default content could not be written
 };
 // Makes sure the shapes file exists: writes the default content where no file of that name
-// exists or the file is empty. A file holding no line whose first word is SHAPE, or one
-// that cannot be read, is someone's own and is left as it is.
-ShapesFileState EnsureShapesFile(const std::string& fileName);
+// exists or the file is empty (written: what became of it). A file holding no line whose
+// first word is SHAPE, or one that cannot be read, is someone's own and is left as it is.
+ShapesFileState EnsureShapesFile(const std::string& fileName, WriteResult& written);
 // The warning of a file that is not a shapes file and is left as it is.
 std::string NotShapesFileWarning(const std::string& fileName);
-// Writes the default content of nine shapes; false when the file cannot be written.
-bool WriteDefaultShapesFile(const std::string& fileName);
+// Writes the default content of nine shapes; failed when the file cannot be written.
+WriteResult WriteDefaultShapesFile(const std::string& fileName);
 // The lines of the default content.
 std::vector<std::string> DefaultShapesFileLines();
 

@@ -1,6 +1,7 @@
 #include "export/svg_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -214,10 +215,11 @@ class SvgWriter {
     clusterMarked_ = std::find(marks.begin(), marks.end(), 1) != marks.end();
   }
 
-  // False when a file could not be written; notWritten then names it.
-  bool Write(std::string& notWritten) {
+  // Failed when a file could not be written; notWritten then names it.
+  WriteResult Write(std::string& notWritten) {
     notWritten = job_.req.fileName;
-    if (!svg_.open(job_.req.fileName, WriteEncoding::Utf8)) return false;
+    if (WriteResult opened = svg_.open(job_.req.fileName, WriteEncoding::Utf8); !opened)
+      return opened;
     Header();
     switch (kind_) {
       case kSvgGeneral:
@@ -247,11 +249,11 @@ class SvgWriter {
     Out("</g>         <!-- Layer Network -->");
     Out("</svg>");
     Flush();
-    if (!svg_.close()) return false;
+    if (WriteResult closed = svg_.close(); !closed) return closed;
     notWritten = SvgPageName(job_.req.fileName);
-    if (!WritePage()) return false;
+    if (WriteResult page = WritePage(); !page) return page;
     notWritten.clear();
-    return true;
+    return WriteResult::Written();
   }
 
  private:
@@ -1195,7 +1197,7 @@ class SvgWriter {
   }
 
   // The SVG file as written, without its XML declaration, into the page; the picture gets
-  // the size the embedding would give it.
+  // the size the embedding would give it. False (with errno) when it cannot be read.
   bool CopyPictureInto(TextFileWriter& out) {
     TextFileReader svg;
     if (!svg.open(job_.req.fileName)) return false;
@@ -1212,10 +1214,10 @@ class SvgWriter {
     return true;
   }
 
-  bool WritePage() {
+  WriteResult WritePage() {
     const std::string name = SvgPageName(job_.req.fileName);
     TextFileWriter out;
-    if (!out.open(name, WriteEncoding::CodePage)) return false;
+    if (WriteResult opened = out.open(name, WriteEncoding::CodePage); !opened) return opened;
     out.writeLine("<HTML>");
     out.writeLine(" <HEAD>");
     out.writeLine("  <TITLE>" + HtmlText(job_.scene.network->vsebina) + "</TITLE>");
@@ -1260,7 +1262,11 @@ class SvgWriter {
     out.writeLine(" <center>");
     out.writeLine(" <table><tr><td>");
     if (form) {
-      if (!CopyPictureInto(out)) return false;
+      if (!CopyPictureInto(out)) {
+        const int error = errno;
+        out.discard();
+        return WriteResult::Failed(error);
+      }
     } else {
       out.writeLine("  <EMBED SRC=\"" + HtmlText(BaseName(job_.req.fileName)) + "\" NAME=\"network\"");
       out.writeLine("   HEIGHT=\"" + N2(job_.req.pageHeight) + "\" WIDTH=\"" + N2(job_.req.pageWidth) + "\"");
@@ -1416,7 +1422,7 @@ std::string SeriesPictureName(const std::string& fileName, int32_t i) {
   return stem + FourDigits(i) + ".svg";
 }
 
-bool WriteSvg(ExportJob& job, const LineValueClasses* lineClasses, std::string& notWritten) {
+WriteResult WriteSvg(ExportJob& job, const LineValueClasses* lineClasses, std::string& notWritten) {
   SvgWriter w(job, lineClasses);
   return w.Write(notWritten);
 }

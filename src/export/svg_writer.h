@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/export_job.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 
@@ -42,10 +43,10 @@ inline constexpr uint8_t kSvgLineOptions = 6;
 // holds a copy of the picture, which its script reaches from disk too; kind 1 embeds the
 // file. Kinds 3 to 5 take the
 // classes of job.req.classPartition, which must have the network's dimension; kinds 6 and
-// 7 the line classes given. Nothing in the network changes. False when a file could not be
+// 7 the line classes given. Nothing in the network changes. Failed when a file could not be
 // written (an old file of that name stays); notWritten then names that file, the picture or
 // its page.
-bool WriteSvg(ExportJob& job, const LineValueClasses* lineClasses, std::string& notWritten);
+WriteResult WriteSvg(ExportJob& job, const LineValueClasses* lineClasses, std::string& notWritten);
 
 // The HTML page of an SVG file: the name up to and including its last full stop, then
 // "htm" (a name without a full stop gets ".htm").

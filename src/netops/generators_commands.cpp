@@ -569,8 +569,8 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
     return false;
   const std::string name = (std::filesystem::path(NetDir) / "random.tim").string();
   TextFileWriter out;
-  if (!out.open(name, WriteEncoding::CodePage)) {
-    return WarnNotWritten(name);
+  if (const WriteResult opened = out.open(name, WriteEncoding::CodePage); !opened) {
+    return WarnNotWritten(name, opened);
   }
   kaz N = NewGeneratedNetwork(p.vertices);
   CircleVertexData(N);
@@ -598,7 +598,7 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
   ReportLine(Int64Str(grown.vertexSteps) + " addittions of 1 vertex, and " + m +
              " lines attached to it.");
   EndReport();
-  if (!out.close()) WarnNotWritten(name);
+  if (const WriteResult closed = out.close(); !closed) WarnNotWritten(name, closed);
   N->vsebina = ObjectLabel(N->oznaka_tabele,
                            std::string(grown.stopped ? "ERROR: " : "") +
                                (p.simple ? "Simple " : "") + "Extended Random Network [" +

@@ -133,14 +133,14 @@ bool WriteTimeEventsFile(const std::string& passed) {
   const WriteEncoding encoding = ChosenWriteEncoding();
   const bool escape = encoding == WriteEncoding::CodePage;
   TextFileWriter out;
-  if (!out.open(name, encoding)) {
-    WarnNotWritten(name);
+  if (const WriteResult opened = out.open(name, encoding); !opened) {
+    WarnNotWritten(name, opened);
     EndReport();
     return false;
   }
   WriteTimeEvents(*N, escape, [&](const std::string& line) { out.writeLine(line); });
-  if (!out.close()) {
-    WarnNotWritten(name);
+  if (const WriteResult closed = out.close(); !closed) {
+    WarnNotWritten(name, closed);
     EndReport();
     return false;
   }

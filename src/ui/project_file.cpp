@@ -139,13 +139,12 @@ bool ReadProjectFile(const std::string& fileName) {
 bool WriteProjectFile(const std::string& fileName) {
   const WriteEncoding encoding = ChosenWriteEncoding();
   TextFileWriter out;
-  bool opened = false;
-  for (int attempt = 0; attempt < 1000 && !opened; ++attempt)
-    opened = out.open(fileName, encoding);
-  bool ok = opened;
-  if (ok) {
+  WriteResult written = WriteResult::Failed(0);
+  for (int attempt = 0; attempt < 1000 && !written; ++attempt)
+    written = out.open(fileName, encoding);
+  if (written) {
     UnicodeFile = encoding != WriteEncoding::CodePage;
-    ok = WriteSections(NetworkList, CurrentNetwork, out, [&](kaz N) {
+    bool ok = WriteSections(NetworkList, CurrentNetwork, out, [&](kaz N) {
       return SaveNetwork(N, fileName, NetworkSaveFormat::ArcsEdges, false, &out);
     });
     ok = ok && WriteSections(PartitionList, CurrentPartition, out,
@@ -161,10 +160,10 @@ bool WriteProjectFile(const std::string& fileName) {
     ok = ok && WriteSections(HierarchyList, CurrentHierarchy, out,
                              [&](kazhi H) { return WriteHierarchyFile(H, out); });
     // A file not closed here is discarded with its temporary, so the old file stays.
-    ok = ok && out.close();
+    written = ok ? out.close() : WriteResult::Failed(out.error());
     UnicodeFile = false;
   }
-  if (!ok) return WarnNotWritten(fileName);
+  if (!written) return WarnNotWritten(fileName, written);
   WriteSessionLog(
       ProjectFileLog{std::string(ProjectFileLog::kWriteKeyword), LogFileName(fileName)}.Format());
   return true;

@@ -127,17 +127,17 @@ std::vector<std::string> SettingsReaders() { return ReaderWindowsInOrder(); }
 bool WriteSettingsFile(const std::string& fileName, bool withReport) {
   if (withReport) BeginReport("Saving INI File");
   TextFileWriter out;
-  bool ok = out.open(fileName, WriteEncoding::Utf8);
-  if (ok) {
+  WriteResult written = out.open(fileName, WriteEncoding::Utf8);
+  if (written) {
     SettingsOutput lines(out);
     for (const SettingsBlock* b : BlocksInOrder())
       for (const SettingsKey& k : b->keys)
         if (k.write) k.write(lines);
-    ok = out.close();
+    written = out.close();
   }
-  if (!ok) WarnNotWritten(fileName);
+  if (!written) WarnNotWritten(fileName, written);
   if (withReport) EndReport();
-  return ok;
+  return static_cast<bool>(written);
 }
 
 bool ReadWindowSettings(const std::string& window, const std::string& fileName) {

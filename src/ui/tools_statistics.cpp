@@ -60,16 +60,15 @@ std::string SpssVertexLabel(int32_t n, int32_t i) {
 
 // An outside-program file that could not be written: the file counted as not written, and
 // the words of its warning, with the file that keeps its new text where there is one.
-std::string CountedNotWritten(const std::string& name) {
-  CountFileNotWritten();
-  return WithKeptText("Cannot write to file " + name, name);
+std::string CountedNotWritten(const std::string& name, const WriteResult& failed) {
+  return CountNotWritten("Cannot write to file " + name, failed);
 }
 
 // Writes one of the two outside-program files; false (with "Cannot write to file " + name)
 // when it cannot be created.
 bool OpenToolsFile(TextFileWriter& out, const std::string& name) {
-  if (out.open(name, WriteEncoding::Utf8)) return true;
-  return WarnAndFail(CountedNotWritten(name));
+  const WriteResult opened = out.open(name, WriteEncoding::Utf8);
+  return opened || WarnAndFail(CountedNotWritten(name, opened));
 }
 
 }  // namespace
@@ -185,7 +184,8 @@ bool SendToR(const net1* network, const vec* vector, ToolsSelection mode,
     if (!OpenToolsFile(out, source)) return false;
     out.writeLine("source(\"" + RStringText(JoinPath(ReplaceChar(dir, '\\', '/'), kRScriptFile)) +
                   "\")");
-    if (!out.close()) return WarnAndFail(CountedNotWritten(source));
+    if (const WriteResult closed = out.close(); !closed)
+      return WarnAndFail(CountedNotWritten(source, closed));
   }
   TextFileWriter out;
   if (!OpenToolsFile(out, script)) return false;
@@ -195,7 +195,8 @@ bool SendToR(const net1* network, const vec* vector, ToolsSelection mode,
   if (network) WriteNetworksForR(out, networks);
   if (vector) WriteVectorsForR(out, vector, RVectorMode(mode));
   for (const std::string& line : RHelperLines()) out.writeLine(line);
-  if (!out.close()) return FailWithWarning(CountedNotWritten(script));
+  if (const WriteResult closed = out.close(); !closed)
+    return FailWithWarning(CountedNotWritten(script, closed));
 
   bool started = false;
   if (!programPath.empty())
@@ -278,7 +279,8 @@ bool SendToSpss(const net1* network, const clu1* partition, const vec* vector,
   if (network) WriteNetworkForSpss(out, *network);
   bool data = true;
   if (partition || vector) data = WriteSpssPartitionsVectors(out, partition, vector, mode);
-  if (!out.close()) return FailWithWarning(CountedNotWritten(file));
+  if (const WriteResult closed = out.close(); !closed)
+    return FailWithWarning(CountedNotWritten(file, closed));
 
   bool started = false;
   if (data) {

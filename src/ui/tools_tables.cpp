@@ -50,15 +50,16 @@ bool OpenTable(TextFileWriter& out, const std::string& name, int32_t code, bool 
   const WriteEncoding encoding = !Utf8Code(code) ? WriteEncoding::CodePage
                                  : bom           ? WriteEncoding::Utf8WithBom
                                                  : WriteEncoding::Utf8;
-  for (int attempt = 0; attempt < kOpenAttempts; ++attempt)
-    if (out.open(name, encoding)) return true;
-  return WarnNotWritten(name);
+  WriteResult opened = WriteResult::Failed(0);
+  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
+    opened = out.open(name, encoding);
+  return opened || WarnNotWritten(name, opened);
 }
 
 // Closes the table file; a failed write or close shows the warning and closes the report.
 bool CloseTable(TextFileWriter& out, const std::string& name) {
-  if (out.close()) return true;
-  return FailNotWritten(name);
+  const WriteResult closed = out.close();
+  return closed || FailNotWritten(name, closed);
 }
 
 }  // namespace
@@ -193,14 +194,13 @@ bool SendToExcel(const std::string& programPath, std::string& file, ExcelObjects
     return false;
   }
   const std::string dir = ToolsOutputDirectory();
-  bool found = false;
+  WriteResult found = WriteResult::Failed(0);
   for (int i = 1; i <= kExcelNames && !found; ++i) {
     file = JoinPath(dir, "excel" + IntStr(i) + ".txt");
     found = FileWriteTest(file);  // a file made for the test is removed again
   }
   if (!found) {
-    CountFileNotWritten();
-    ShowMessage("Cannot create file " + file);
+    ShowMessage(CountNotWritten("Cannot create file " + file, found));
     return false;
   }
   const int32_t code = DelimiterCode();

@@ -156,7 +156,7 @@ TEST_F(GedcomExtractTest, Refusals) {
   EXPECT_FALSE(ExtractGedcomByPartition(TempPath("none.ged"), TempPath("out.ged"), "[1]"));
   EXPECT_EQ(ui.warnings.back(), "Cannot open file " + TempPath("none.ged"));
   EXPECT_FALSE(ExtractGedcomByPartition(TempPath("family.ged"), TempPath("no/dir/out.ged"), "[1]"));
-  EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + TempPath("no/dir/out.ged"));
+  EXPECT_EQ(ui.warnings.back(), NotWrittenWarning(TempPath("no/dir/out.ged"), ENOENT));
 }
 
 // A source that is no GEDCOM file, or whose read fails, at once or midway after lines were

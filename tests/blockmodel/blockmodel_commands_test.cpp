@@ -228,11 +228,12 @@ TEST_F(BlockmodelCommandsTest, TwoModeLinesInsideOneModeAreLeftOut) {
 // it had stay as they were.
 TEST_F(BlockmodelCommandsTest, ScratchFileFailuresEndTheRunCleanly) {
   const std::string saved = WorkDir;
+  const std::string missing = TempPath("missing"), full = TempPath("full");
   struct Case {
     std::string dir;
-    const char* warning;
-  } cases[] = {{TempPath("missing"), "Cannot open file "},
-               {TempPath("full"), "It is not possible to write to file "}};
+    std::string warning;
+  } cases[] = {{missing, "Cannot open file " + missing + "/x.tmp"},
+               {full, NotWrittenWarning(full + "/x.tmp", ENOSPC)}};
   std::filesystem::create_directory(TempPath("full"));
   std::filesystem::create_symlink("/dev/full", TempPath("full/x.tmp"));
   for (const Case& c : cases) {
@@ -247,7 +248,7 @@ TEST_F(BlockmodelCommandsTest, ScratchFileFailuresEndTheRunCleanly) {
     BlockmodelModel model(false);
     for (int32_t k : {0, 2}) {
       EXPECT_FALSE(RunBlockmodel(Args(k, 3), model)) << c.dir;
-      EXPECT_EQ(ui.warnings.back(), c.warning + (std::filesystem::path(c.dir) / "x.tmp").string());
+      EXPECT_EQ(ui.warnings.back(), c.warning);
       EXPECT_FALSE(Report().commandRunning) << c.dir;
       EXPECT_EQ(NextPartitionNumber, next) << c.dir;
       EXPECT_EQ(CurrentPartition, current) << c.dir;

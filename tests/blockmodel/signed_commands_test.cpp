@@ -529,7 +529,7 @@ TEST_F(SignedCommandsTest, SignedModelFilesSaveAndLoadBack) {
   EXPECT_FALSE(LoadSignedModel(TempPath("none")));
   EXPECT_EQ(ui.warnings.back(), "Cannot open file " + TempPath("none.sml"));
   EXPECT_FALSE(SaveSignedModel(TempPath("no/such/dir/x.sml")));
-  EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + TempPath("no/such/dir/x.sml"));
+  EXPECT_EQ(ui.warnings.back(), NotWrittenWarning(TempPath("no/such/dir/x.sml"), ENOENT));
 }
 
 // A loaded file puts each character into its cell as it stands: a lower-case letter, a sign,

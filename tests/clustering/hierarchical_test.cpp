@@ -1274,7 +1274,7 @@ TEST_F(HierarchicalTest, UnwritablePictureStillGivesTheResults) {
   Line4();
   const std::string name = TempPath("no/such/dir/tree");
   ASSERT_TRUE(HierarchicalClustering({HierarchicalMethod::Average, name, 2, {}}));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " + name + ".eps"});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{test::NotWrittenWarning(name + ".eps", ENOENT)});
   EXPECT_EQ(Classes(CurrentPermutation), (std::vector<int32_t>{1, 2, 3, 4}));
   EXPECT_EQ(CurrentHierarchy->dimen, 4);
   EXPECT_EQ(LastLogLine(), "H 1 HIERCL 1 4 2 " + name + " (4)");

@@ -334,7 +334,7 @@ TEST_F(DrawCommandsTest, AppendToProjectFile) {
   // A folder that does not exist: the writer's message, no log line.
   const std::string bad = TempPath("missing/project.omx");
   EXPECT_FALSE(AppendNetworkToProjectFile(bad, false));
-  EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + bad);
+  EXPECT_EQ(ui.warnings.back(), NotWrittenWarning(bad, ENOENT));
   EXPECT_FALSE(Logged("N 1 WNAPPEND \"" + bad + "\" 0 (3)"));
 }
 
@@ -410,7 +410,7 @@ TEST_F(DrawCommandsTest, AppendToAPipeOrADeviceNeverReadsIt) {
   EXPECT_TRUE(Logged("N 1 WNAPPEND \"" + pipe + "\" 0 (3)"));
   // No one reads it now: not written, at once, as by every other writer.
   EXPECT_FALSE(AppendNetworkToProjectFile(pipe, false));
-  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"It is not possible to write to file " + pipe}));
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{NotWrittenWarning(pipe, ENXIO)}));
   // A device that never ends when read: one of the test's own, with the zero device's numbers.
   const std::string zero = TempPath("zero.omx");
   if (::mknod(zero.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) != 0)
@@ -474,7 +474,8 @@ TEST_F(DrawCommandsTest, AnAppendToAProjectFileIsWholeOrNothing) {
         met = !AppendNetworkToProjectFile(path, false);
         SimulateWriteFault(0, fault);
         EXPECT_EQ(FilesNotWritten(), notWritten + (met ? 1 : 0));
-        EXPECT_EQ(ui.warnings, met ? std::vector<std::string>{"It is not possible to write to file " + path}
+        const int error = fault == WriteFault::Io ? EIO : ENOSPC;
+        EXPECT_EQ(ui.warnings, met ? std::vector<std::string>{NotWrittenWarning(path, error)}
                                    : std::vector<std::string>{});
         EXPECT_EQ(NamesIn(dir_), before);
       }
@@ -538,7 +539,7 @@ TEST_F(ExportItemsTest, PictureItemsAddTheExtensionAndSave) {
   // A folder that does not exist: the warning, nothing saved, nothing left behind.
   chooser.chosen = TempPath("missing/picture.bmp");
   ASSERT_TRUE(RunDrawWindowCommand("Bitmap1"));
-  EXPECT_EQ(chooser.warnings.back(), "It is not possible to write to file " + chooser.chosen);
+  EXPECT_EQ(chooser.warnings.back(), NotWrittenWarning(chooser.chosen, ENOENT));
   EXPECT_FALSE(std::filesystem::exists(TempPath("missing")));
   // Cancel does nothing.
   chooser.chosen.clear();

@@ -389,8 +389,7 @@ TEST_F(PictureTest, BitmapHeaderAndPixels) {
 TEST_F(PictureTest, AFileThatCannotBeWrittenLeavesNothingAndLogsNothing) {
   const std::string missing = TempPath("no such folder/net.jpg");
   DrawTo(missing);
-  EXPECT_EQ(ui.warnings,
-            (std::vector<std::string>{"It is not possible to write to file " + missing}));
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{NotWrittenWarning(missing, ENOENT)}));
   const std::string folder = TempPath("taken.bmp");
   std::filesystem::create_directory(folder);  // a folder where the file should be
   DrawTo(folder);
@@ -400,8 +399,8 @@ TEST_F(PictureTest, AFileThatCannotBeWrittenLeavesNothingAndLogsNothing) {
     EXPECT_EQ(line.find("E 1 "), std::string::npos) << line;
   // A picture too large to describe is refused before anything is written.
   std::vector<uint8_t> rgb(3);
-  EXPECT_FALSE(WriteJpegFile(TempPath("big.jpg"), 70000, 1, rgb, 100, false));
-  EXPECT_FALSE(WriteBmpFile(TempPath("big.bmp"), 2, 2, rgb));
+  EXPECT_EQ(WriteJpegFile(TempPath("big.jpg"), 70000, 1, rgb, 100, false).error(), EINVAL);
+  EXPECT_EQ(WriteBmpFile(TempPath("big.bmp"), 2, 2, rgb).error(), EINVAL);
   EXPECT_EQ(Files(), (std::vector<std::string>{"taken.bmp"}));
 }
 
@@ -437,7 +436,7 @@ TEST_F(PictureTest, APictureWritesWhatALinkNamesAndADeviceInPlace) {
     EXPECT_TRUE(Logged("E 1 " + keyword + " 0 0 0 0 0 \"" + null + "\"" + (ext == jpg ? " 100 0" : "")));
     // A full device: not written, counted, said, and not logged.
     DrawTo(full);
-    EXPECT_EQ(ui.warnings, (std::vector<std::string>{"It is not possible to write to file " + full}));
+    EXPECT_EQ(ui.warnings, (std::vector<std::string>{NotWrittenWarning(full, ENOSPC)}));
     EXPECT_EQ(FilesNotWritten(), notWritten + 1);
     for (const std::string& line : LogLines()) EXPECT_EQ(line.find(full), std::string::npos) << line;
     ui.warnings.clear();

@@ -351,7 +351,7 @@ TEST_F(EpsExportTest, AFolderThatCannotBeWrittenGetsNothing) {
   const std::string name = TempPath("no/such/folder/x.eps");
   EXPECT_FALSE(ExportEpsSvg(DrawWindowEpsRequest(name, 1)));
   ASSERT_EQ(ui.warnings.size(), 1u);
-  EXPECT_EQ(ui.warnings[0], "It is not possible to write to file " + name);
+  EXPECT_EQ(ui.warnings[0], NotWrittenWarning(name, ENOENT));
   EXPECT_EQ(ReadFile(SessionLogFileName).find("EPS"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(TempPath("no")));
 }

@@ -37,7 +37,8 @@ class ExportJobTest : public DrawTest {
     job->req.exportType = eps ? 0 : 1;
     job->req.pageWidth = job->req.pageHeight = 500;
     SetUpExportJob(*job);
-    EXPECT_EQ(EnsureShapesFile(job->shapesFileName), ShapesFileState::Ready);
+    WriteResult written = WriteResult::Written();
+    EXPECT_EQ(EnsureShapesFile(job->shapesFileName, written), ShapesFileState::Ready);
     BuildShapesAndVertices(*job);
     return *job;
   }

@@ -235,7 +235,7 @@ TEST_F(MatrixPictureTest, RefusedInputs) {
   p.fileName = TempPath("no/such/m");
   p.usePermutation = false;
   EXPECT_FALSE(ExportMatrixEps(p));
-  EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + TempPath("no/such/m.eps"));
+  EXPECT_EQ(ui.warnings.back(), NotWrittenWarning(TempPath("no/such/m.eps"), ENOENT));
   EXPECT_FALSE(std::filesystem::exists(TempPath("bad.eps")));
 }
 

@@ -127,7 +127,8 @@ TEST_F(ShapesTest, TheDefaultShapesFile) {
 
   // Written when missing, read back with the file's values when they are not overwritten.
   const std::string file = TempPath("shapes.cfg");
-  ASSERT_EQ(EnsureShapesFile(file), ShapesFileState::Ready);
+  WriteResult written = WriteResult::Written();
+  ASSERT_EQ(EnsureShapesFile(file, written), ShapesFileState::Ready);
   EXPECT_EQ(ReadFile(file).substr(0, 14), "SHAPE BOX\nbox\n");
   ExportDefaults().OverwriteShapes = false;
   ShapeList list(in, file);
@@ -203,17 +204,20 @@ TEST_F(ShapesTest, BlocksReadAsWritten) {
 // The default content goes only where no file is (or an empty one); any other file is
 // someone's own and stays as it was.
 TEST_F(ShapesTest, OnlyAMissingShapesFileIsWritten) {
+  WriteResult written = WriteResult::Written();
   const std::string empty = WriteTemp("empty.cfg", "");
-  ASSERT_EQ(EnsureShapesFile(empty), ShapesFileState::Ready);
+  ASSERT_EQ(EnsureShapesFile(empty, written), ShapesFileState::Ready);
   EXPECT_EQ(ReadFile(empty).substr(0, 9), "SHAPE BOX");
   const std::string own = WriteTemp("own.cfg", "SHAPE x\nbox\nENDSHAPE\n");
-  ASSERT_EQ(EnsureShapesFile(own), ShapesFileState::Ready);
+  ASSERT_EQ(EnsureShapesFile(own, written), ShapesFileState::Ready);
   EXPECT_EQ(ReadFile(own), "SHAPE x\nbox\nENDSHAPE\n");
   const std::string notes = WriteTemp("notes.txt", "nothing here\nshapes of things\n");
-  EXPECT_EQ(EnsureShapesFile(notes), ShapesFileState::NotShapes);
+  EXPECT_EQ(EnsureShapesFile(notes, written), ShapesFileState::NotShapes);
   EXPECT_EQ(ReadFile(notes), "nothing here\nshapes of things\n");
-  EXPECT_EQ(EnsureShapesFile(TempPath("")), ShapesFileState::NotShapes);  // a folder
-  EXPECT_EQ(EnsureShapesFile(TempPath("no/such/dir/shapes.cfg")), ShapesFileState::NotWritten);
+  EXPECT_EQ(EnsureShapesFile(TempPath(""), written), ShapesFileState::NotShapes);  // a folder
+  EXPECT_EQ(EnsureShapesFile(TempPath("no/such/dir/shapes.cfg"), written),
+            ShapesFileState::NotWritten);
+  EXPECT_EQ(written.error(), ENOENT);
 }
 
 }  // namespace

@@ -815,7 +815,9 @@ TEST_F(SvgExportTest, AFileNotWrittenIsTheOneNamed) {
     ASSERT_NE(record, nullptr);
     MacroLine line(c.line);
     EXPECT_TRUE(ReplayLineOfRecord(*record, line, MacroSlotOffsets{}));  // the run goes on
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " + c.blocked});
+    // A folder where the file should be, or no folder for the shapes file.
+    EXPECT_EQ(ui.warnings,
+              std::vector<std::string>{NotWrittenWarning(c.blocked, shapes ? ENOENT : EISDIR)});
     EXPECT_EQ(FilesNotWritten(), before + 1);
     if (c.blocked == x + ".htm") {
       EXPECT_TRUE(std::filesystem::is_regular_file(x + ".svg"));
@@ -860,7 +862,7 @@ TEST_F(SvgExportTest, TheMenuItemNamesAndPartitions) {
 
   const std::string bad = TempPath("no/such/folder/x.svg");
   EXPECT_FALSE(ExportEpsSvg(DrawWindowSvgRequest(bad, kSvgGeneral, 0)));
-  EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + bad);
+  EXPECT_EQ(ui.warnings.back(), NotWrittenWarning(bad, ENOENT));
   EXPECT_FALSE(std::filesystem::exists(TempPath("no")));
 }
 

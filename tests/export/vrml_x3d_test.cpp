@@ -200,7 +200,7 @@ TEST_F(VrmlX3dTest, AnUnwritableFolderGetsNothing) {
     Export3dParams p = Params("no/such/x");
     EXPECT_FALSE(x3d ? ExportX3d(p) : ExportVrml(p));
     ASSERT_EQ(ui.warnings.size(), 1u);
-    EXPECT_EQ(ui.warnings[0], "It is not possible to write to file " + name + (x3d ? ".x3d" : ".wrl"));
+    EXPECT_EQ(ui.warnings[0], NotWrittenWarning(name + (x3d ? ".x3d" : ".wrl"), ENOENT));
   }
   EXPECT_EQ(ReadFile(SessionLogFileName).find("E 1"), std::string::npos);
   // A folder that may not be written: no temporary is left either.

@@ -631,7 +631,7 @@ TEST_F(ReplayLinesTest, RefusedLinesEndTheRunOnlyWhereTheirKeywordSays) {
       {"acyclic.net", "N 2 SMALLWORLD [20, 3, 1] (20)", true,
        "Input Replacement Probability (0..1).\nError in line: N 2 SMALLWORLD [20, 3, 1] (20)"},
       {"acyclic.net", "N 1 WNAPPEND \"no/such/folder/x.omx\" 0 (6)", true,
-       "It is not possible to write to file no/such/folder/x.omx"},
+       "It is not possible to write to file no/such/folder/x.omx\nNo such file or directory"},
       {"acyclic.net", "N 1 WNAPPEND \"\" 0 (6)", true, "Select Omrex project file first."},
       {"acyclic.net", "N 1 NOSUCHKEY 1 (6)", false, "Unknown command: N 1 NOSUCHKEY 1 (6)"},
       {"acyclic.net", "N 2 GEODES 7 (6)", false, nullptr},

@@ -150,8 +150,8 @@ TEST_F(ReplayLoopTest, ARepetitionEndsWhenTheSessionLogCannotBeWritten) {
   EXPECT_EQ(ListLength(PartitionList), 1);
   EXPECT_EQ(ui.warnings,
             (std::vector<std::string>{
-                "It is not possible to write to file /dev/full\nThe session log stops before the "
-                "line:\n% Constant Partition",
+                NotWrittenWarning("/dev/full", ENOSPC) +
+                    "\nThe session log stops before the line:\n% Constant Partition",
                 "Repetition stopped after 1 of 1000 repetitions: it is not possible to write to "
                 "file /dev/full",
                 "Abnormal termination of running macro file!"}));
@@ -184,8 +184,7 @@ TEST_F(ReplayLoopTest, ASessionLogThatCannotTakeALineStopsBeforeIt) {
     EXPECT_TRUE(Play(macro));
     SimulateInPlaceAppendFault(0, WriteFault::Io);
     EXPECT_EQ(FilesNotWritten(), notWritten + 1);
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
-                                                    TempPath("run.log") +
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{NotWrittenWarning(TempPath("run.log"), EIO) +
                                                     "\nThe session log stops before the line:\n" +
                                                     body[k - 1]});
     const auto upTo = [](const std::vector<std::string>& lines, size_t n) {

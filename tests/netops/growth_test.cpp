@@ -129,7 +129,7 @@ TEST_F(GrowthTest, RefusalsMakeNothing) {
   NetDir = TempPath("no such folder");
   EXPECT_FALSE(GenerateExtendedRandomNetwork({.vertices = 10, .start = 3, .lines = 2}));
   EXPECT_EQ(ui.warnings.back(),
-            "It is not possible to write to file " + TempPath("no such folder") + "/random.tim");
+            test::NotWrittenWarning(TempPath("no such folder") + "/random.tim", ENOENT));
   EXPECT_EQ(NextNetworkNumber, next);
 }
 

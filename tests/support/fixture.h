@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -32,5 +33,11 @@ class OmrexTest : public ::testing::Test {
   HeadlessFrontend ui;
   std::filesystem::path dir_;
 };
+
+// The warning of a file not written, as every writer shows it: "It is not possible to write
+// to file " + name, and the system's words for error (errno) on a line of their own.
+inline std::string NotWrittenWarning(const std::string& name, int error) {
+  return "It is not possible to write to file " + name + "\n" + std::strerror(error);
+}
 
 }  // namespace omrex::test

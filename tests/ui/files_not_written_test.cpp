@@ -1,7 +1,10 @@
 // The count of files that a run was asked to write and could not, by which a batch run
 // ends with exit code 1: every kind of file, whatever the words of its warning, counts
-// once, and a warning that only quotes the words of another counts nothing. A writer whose
-// warning has words of its own names the file that keeps the new text, as the others do.
+// once, and a warning that only quotes the words of another counts nothing. Every writer,
+// whatever the words of its warning, names the file that keeps the new text after an update
+// in place failed, and none replaces a file its user may not write.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,16 +15,35 @@
 #include "draw/draw_options.h"
 #include "draw/vos_programs.h"
 #include "macro/macro_run.h"
+#include "model/files/cluster_files.h"
 #include "model/files/hierarchy_files.h"
+#include "model/files/network_writer.h"
+#include "model/files/partition_files.h"
+#include "model/files/vector_files.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/text/textfile.h"
 #include "shell_fixture.h"
+#include "support/another_user.h"
+#include "ui/project_file.h"
+#include "ui/settings.h"
 #include "ui/tools_statistics.h"
 #include "ui/tools_tables.h"
 
 namespace omrex::test {
 namespace {
+
+// A writer of every kind, run on the objects EveryWriter reads: it writes file (in the
+// folder "user", or the VOS mapping program's folder "vos") from the working folder "user".
+struct WriterCase {
+  std::string what;
+  std::string file;
+  std::function<void()> act;
+  // Its warning or message: "It is not possible to write to file " + file with the system's
+  // reason, or words of its own.
+  bool notWritten;
+  std::string words;
+};
 
 class FilesNotWrittenTest : public ShellTest {
  protected:
@@ -47,6 +69,9 @@ class FilesNotWrittenTest : public ShellTest {
       WriteTemp("vos/" + std::string(file), "stand-in");
     return vos;
   }
+  // The folder a user other than root writes in: open to every user.
+  std::string UserFolder() const { return TempPath("user"); }
+  std::vector<WriterCase> EveryWriter();
   // Every warning and message shown so far, in one text.
   std::string Shown() const {
     std::string all;
@@ -54,6 +79,9 @@ class FilesNotWrittenTest : public ShellTest {
       for (const std::string& text : *list) all += text + "\n";
     return all;
   }
+
+ private:
+  int macros_ = 0;  // macros written for EveryWriter's replays
 };
 
 TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays) {
@@ -251,6 +279,165 @@ TEST_F(FilesNotWrittenTest, AWarningOfItsOwnWordsNamesTheFileThatKeepsTheNewText
     std::filesystem::remove(other);
   }
   located = locatedBefore;
+}
+
+// Every kind of writer: a network in every form, a partition, a permutation, a vector, a
+// cluster, a hierarchy, a project, the report, a picture, exports (EPS, the page of an SVG
+// picture), the settings file, the files of R and SPSS, a blockmodel and the VOS mapping
+// program's exchange file; the objects are read first, the VOS mapping program is located
+// in "vos", and the folders are open to every user. Lines replayed are written into
+// macros beforehand, so that a user who may not write the test's folder can replay them.
+std::vector<WriterCase> FilesNotWrittenTest::EveryWriter() {
+  namespace fs = std::filesystem;
+  SessionLogFileName.clear();  // the writers' log lines are not under test here
+  Play("N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\nC 1 RDC \"" +
+       DataPath("classes.clu") + "\" (7)\nP 1 RDP \"" + DataPath("order.per") +
+       "\" (4)\nV 1 RDV \"" + DataPath("vectors_cp1252_crlf.vec") + "\" (3)\nS 1 RDS \"" +
+       DataPath("members.cls") + "\" (3)\nH 1 RDH \"" + DataPath("example.hie") + "\" (3)\n");
+  EXPECT_TRUE(CurrentNetwork && CurrentPartition && CurrentPermutation && CurrentVector &&
+              CurrentCluster && CurrentHierarchy);
+  fs::permissions(dir_, fs::perms(0755));
+  const std::string folder = UserFolder();
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms(0777));
+  const std::string vos = VosProgramFolder();
+  fs::permissions(vos, fs::perms(0777));
+  DrawWindowOptions().LocateVOSMAPEXE1Hint = vos + "/vosmapexe.exe";
+  const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
+  auto in = [folder](const std::string& name) { return folder + "/" + name; };
+  auto play = [this](const std::string& lines) {
+    const std::string macro = WriteTemp("macro" + std::to_string(++macros_) + ".mcr", lines);
+    return [macro] { PlayMacroFile(macro, false); };
+  };
+
+  std::vector<WriterCase> cases;
+  auto notWritten = [&](const std::string& what, const std::string& file,
+                        std::function<void()> act) {
+    cases.push_back({what, file, std::move(act), true, {}});
+  };
+  for (int code = 0; code < NetworkSaveFormatCount; ++code) {
+    const auto c = static_cast<NetworkSaveFormat>(code);
+    const std::string file = in("x" + std::string(NetworkSaveExtension(c)));
+    notWritten("network code " + std::to_string(code), file,
+               [=] { SaveNetwork(CurrentNetwork, file, c, true); });
+  }
+  notWritten("partition", in("x.clu"),
+             [=] { WritePartitionFile(CurrentPartition, in("x.clu"), true); });
+  notWritten("permutation", in("x.per"),
+             [=] { WritePartitionFile(CurrentPermutation, in("x.per"), false); });
+  notWritten("vector", in("x.vec"), [=] { WriteVectorFile(CurrentVector, in("x.vec"), 0); });
+  notWritten("cluster", in("x.cls"), [=] { WriteClusterFile(CurrentCluster, in("x.cls")); });
+  notWritten("hierarchy", in("x.hie"), [=] { WriteHierarchyFile(CurrentHierarchy, in("x.hie")); });
+  notWritten("project", in("x.omx"), [=] { WriteProjectFile(in("x.omx")); });
+  notWritten("report", in("x.rep"), play("SAVEREPORT \"" + in("x.rep") + "\"\n"));
+  notWritten("a picture", in("x.jpg"),
+             play(net + "E 1 JPEG 0 0 0 0 0 \"" + in("x.jpg") + "\" 100 0\n"));
+  notWritten("an EPS export", in("x.eps"),
+             play(net + "E 1 EPS 0 0 0 0 0 \"" + in("x.eps") + "\"\n"));
+  notWritten("the page of an SVG export", in("x.htm"),
+             play(net + "E 1 SVG 0 0 0 0 0 \"" + in("x.svg") + "\" 1 0\n"));
+  notWritten("the settings file", in("x.ini"), [=] { WriteSettingsFile(in("x.ini"), false); });
+  cases.push_back({"the source file of R", in("OmrexSource.r"),
+                   [] { SendToR(CurrentNetwork, nullptr, ToolsSelection::Given, "/opt/R"); }, false,
+                   "Cannot write to file " + in("OmrexSource.r")});
+  cases.push_back(
+      {"the syntax file of SPSS", in("OmrexSPSS.sps"),
+       [] { SendToSpss(CurrentNetwork, nullptr, nullptr, "/opt/spss", ToolsSelection::Given); },
+       false, "Cannot write to file " + in("OmrexSPSS.sps")});
+  cases.push_back({"a blockmodel", in("m.mdl"), [=] { SaveBlockmodelFile(false, in("m.mdl")); },
+                   false, "File not written!"});
+  cases.push_back({"the exchange file of the VOS mapping program", vos + "/vosmap.vos",
+                   play(net + "E 1 VOS2D 1 1000\n"), false,
+                   "Cannot write to directory: " + vos + "/"});
+  return cases;
+}
+
+// The names in the folder of a file, but for what an export writes before the file it was
+// asked for (its shapes file, the SVG picture of a page) when before did not hold them.
+std::set<std::string> NamesBeside(const std::string& file, const std::set<std::string>& before) {
+  std::set<std::string> names;
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+    names.insert(e.path().filename().string());
+  for (const char* made : {"shapes.cfg", "x.svg"})
+    if (!before.count(made)) names.erase(made);
+  return names;
+}
+
+// A file its user made read-only (mode 444, the user's own, in a folder the user may write,
+// where a rename would replace it): every writer refuses it, whichever the kind of file,
+// with its warning and the system's reason where the warning is "It is not possible to
+// write to file"; the file keeps its bytes and its mode, no temporary is left, and the
+// file counts as not written once. Run by a user other than root, whom the mode binds.
+TEST_F(FilesNotWrittenTest, AFileItsUserMayNotWriteIsNeverReplaced) {
+  namespace fs = std::filesystem;
+  const std::string located = DrawWindowOptions().LocateVOSMAPEXE1Hint;
+  const std::string protectedText = "protected\n";
+  for (const WriterCase& c : EveryWriter()) {
+    SCOPED_TRACE(c.what);
+    fs::remove(c.file);
+    WriteTemp(c.file.substr(dir_.string().size() + 1), protectedText);
+    ASSERT_EQ(::chown(c.file.c_str(), 65534, 65534), 0);
+    fs::permissions(c.file, fs::perms(0444));
+    const std::set<std::string> before = NamesBeside(c.file, {});
+    const test::ChildRun run = test::AsAnotherUser(ui, TempPath("no temporary folder"), [&] {
+      const int64_t counted = FilesNotWritten();
+      InFolder(UserFolder(), c.act);
+      return static_cast<int>(std::min<int64_t>(FilesNotWritten() - counted, 9));
+    });
+    if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
+    EXPECT_EQ(run.exitCode, 1);  // counted once
+    std::vector<std::string> shown = run.warnings;
+    shown.insert(shown.end(), run.messages.begin(), run.messages.end());
+    const std::string words = c.notWritten ? test::NotWrittenWarning(c.file, EACCES) : c.words;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), words), shown.end())
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(ReadFile(c.file), protectedText);
+    struct stat st {};
+    ASSERT_EQ(::stat(c.file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(NamesBeside(c.file, before), before);  // no temporary left
+    fs::remove(c.file);
+  }
+  DrawWindowOptions().LocateVOSMAPEXE1Hint = located;
+}
+
+// A file of two names is updated in place; when the first write into it fails, every
+// writer, whatever the words of its warning, names the temporary that keeps the whole new
+// text on the warning's last line, after the system's reason where the warning gives one,
+// and the file counts as not written once.
+TEST_F(FilesNotWrittenTest, EveryWriterNamesTheTemporaryThatKeepsTheNewText) {
+  namespace fs = std::filesystem;
+  const std::string located = DrawWindowOptions().LocateVOSMAPEXE1Hint;
+  const std::string kKept = "\nThe new text is kept in file ";
+  for (const WriterCase& c : EveryWriter()) {
+    SCOPED_TRACE(c.what);
+    const std::string other = c.file + " other name";
+    fs::remove(c.file);
+    fs::remove(other);
+    std::ofstream(c.file, std::ios::binary) << "old text\n";
+    fs::create_hard_link(c.file, other);
+    const std::set<std::string> before = NamesBeside(c.file, {});
+    ui.Clear();
+    const int64_t counted = FilesNotWritten();
+    SimulateWriteFault(1, WriteFault::Io);
+    InFolder(UserFolder(), c.act);
+    SimulateWriteFault(0, WriteFault::Io);
+    EXPECT_EQ(FilesNotWritten() - counted, 1);
+    // The one file beside those before: the temporary kept.
+    std::vector<std::string> added;
+    for (const std::string& name : NamesBeside(c.file, before))
+      if (!before.count(name)) added.push_back((fs::path(c.file).parent_path() / name).string());
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_GT(fs::file_size(added[0]), 0u);
+    const std::string words = c.notWritten ? test::NotWrittenWarning(c.file, EIO) : c.words;
+    EXPECT_NE(Shown().find(words + kKept + added[0] + "\n"), std::string::npos) << Shown();
+    fs::remove(added[0]);
+    fs::remove(other);
+    fs::remove(c.file);
+  }
+  DrawWindowOptions().LocateVOSMAPEXE1Hint = located;
 }
 
 }  // namespace

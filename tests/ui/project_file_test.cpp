@@ -204,7 +204,7 @@ TEST_F(ProjectFileTest, FilesThatCannotBeOpenedOrWrittenAreReportedAndNotLogged)
   MakeSession();
   const std::string unwritable = TempPath("no/such/dir/p.omx");
   EXPECT_FALSE(WriteProjectFile(unwritable));
-  EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + unwritable);
+  EXPECT_EQ(ui.warnings.back(), NotWrittenWarning(unwritable, ENOENT));
   EXPECT_EQ(LastLog().find("OMX"), std::string::npos);
 }
 

@@ -526,7 +526,7 @@ TEST_F(SettingsTest, AllBlackColoursGiveTheDefaultColoursBack) {
 TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndWarns) {
   EXPECT_FALSE(WriteSettingsFile(TempPath("missing/dir/omrex.ini"), false));
   ASSERT_EQ(ui.warnings.size(), 1u);
-  EXPECT_EQ(ui.warnings[0], "It is not possible to write to file " + TempPath("missing/dir/omrex.ini"));
+  EXPECT_EQ(ui.warnings[0], NotWrittenWarning(TempPath("missing/dir/omrex.ini"), ENOENT));
   EXPECT_FALSE(ReadAllSettings(TempPath("nothing.ini")));
 }
 
@@ -547,7 +547,7 @@ TEST_F(SettingsTest, FullDiskKeepsTheOldFile) {
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(files(), before);
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " + path});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{NotWrittenWarning(path, ENOSPC)});
 }
 
 TEST_F(SettingsTest, LoadIniFileReportsLogsAndRemembersTheFile) {

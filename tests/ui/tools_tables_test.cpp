@@ -204,8 +204,8 @@ TEST_F(ToolsTablesTest, FailuresLeaveNoFile) {
   EXPECT_FALSE(ExportNetworkTab(N, In("missing/net.txt"), 11, false));
   EXPECT_FALSE(ExportPartitionsVectorsTab({In("missing/p.txt"), 0, 1, false, 11, 1}));
   EXPECT_EQ(ui.warnings,
-            (std::vector<std::string>{"It is not possible to write to file " + In("missing/net.txt"),
-                                      "It is not possible to write to file " + In("missing/p.txt")}));
+            (std::vector<std::string>{NotWrittenWarning(In("missing/net.txt"), ENOENT),
+                                      NotWrittenWarning(In("missing/p.txt"), ENOENT)}));
   EXPECT_FALSE(std::filesystem::exists(In("missing")));
   Network(6000, 0, {});
   EXPECT_FALSE(ExportNetworkTab(CurrentNetwork, In("large.txt"), 11, false));

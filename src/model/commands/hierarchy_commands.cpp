@@ -98,7 +98,7 @@ bool RunDendrogram(DendrogramLog& a) {
     if (a.file.empty()) return EndLine();
   }
   if (a.file.empty()) {
-    WarnNotWritten(a.file);
+    WarnNoFileName();
     return EndLine();
   }
   return ExportDendrogramEps(a.file, a.mode);

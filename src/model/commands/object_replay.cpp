@@ -21,7 +21,7 @@ std::vector<ObjectNameLog> ObjectNameLog::Samples() {
 
 bool WriterFileName(char kind, std::string& name) {
   if (name.empty()) {
-    WarnNotWritten(name);
+    WarnNoFileName();
     return EndLine();
   }
   if (name != "?") return true;

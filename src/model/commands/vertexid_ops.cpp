@@ -70,17 +70,16 @@ bool WriteVertexIDsAsNetwork(const std::string& fileName) {
   const std::string name = WithDefaultExtension(fileName, ".net", ExtensionRule::NoShortExtension);
   const int32_t n = Entries(*P);
   TextFileWriter out;
-  bool opened = false;
-  for (int attempt = 0; attempt < 1000 && !opened; ++attempt)
-    opened = out.open(name, WriteEncoding::CodePage);
-  bool ok = opened;
-  if (opened) {
+  WriteResult written = WriteResult::Failed(0);
+  for (int attempt = 0; attempt < 1000 && !written; ++attempt)
+    written = out.open(name, WriteEncoding::CodePage);
+  if (written) {
     out.writeLine("*Vertices " + IntStr(n));
     for (int32_t i = 1; i <= n; ++i) out.writeLine(IntStr(i) + " v" + IntStr(P->p[i]));
     out.writeLine("");
-    ok = out.close();
+    written = out.close();
   }
-  if (!ok) return WarnNotWritten(name);
+  if (!written) return WarnNotWritten(name, written);
   WriteSessionLog(ObjectFileLog{'P', std::string(ObjectFileLog::kVertexIdLabelsKeyword),
                                 P->oznaka_tabele, name, n}
                       .Format());

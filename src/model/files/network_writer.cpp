@@ -578,10 +578,10 @@ bool SaveNetwork(const net1* Network, const std::string& FileName, NetworkSaveFo
     const WriteEncoding encoding =
         IsCodePageFormat(Code) ? WriteEncoding::CodePage : ChosenWriteEncoding();
     UnicodeFile = encoding != WriteEncoding::CodePage;
-    bool opened = false;
+    WriteResult opened = WriteResult::Failed(0);
     for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
       opened = standaloneFile.open(name, encoding);
-    if (!opened) return FailNotWritten(name);
+    if (!opened) return FailNotWritten(name, opened);
     BeginReport("Saving network to file   ---    " + name);
     out = &standaloneFile;
   } else {
@@ -630,8 +630,8 @@ bool SaveNetwork(const net1* Network, const std::string& FileName, NetworkSaveFo
     EndInfoReport();
     return false;
   }
-  const bool closed = standaloneFile.close();
-  if (!closed) return FailNotWritten(name);
+  const WriteResult closed = standaloneFile.close();
+  if (!closed) return FailNotWritten(name, closed);
   WriteSessionLog(
       NetworkWriteLog{N.oznaka_tabele, name, static_cast<int32_t>(Code), N.dimen}.Format());
   EndReport();

@@ -66,13 +66,13 @@ bool WriteObjectStandalone(const std::string& writeTitle, const std::string& fil
   const WriteEncoding encoding = ChosenWriteEncoding();
   UnicodeFile = encoding != WriteEncoding::CodePage;
   TextFileWriter out;
-  if (!out.open(name, encoding)) {
-    return FailNotWritten(name);
+  if (const WriteResult opened = out.open(name, encoding); !opened) {
+    return FailNotWritten(name, opened);
   }
   BeginReport(writeTitle + name);
   body(out);
-  if (!out.close()) {
-    WarnNotWritten(name);
+  if (const WriteResult closed = out.close(); !closed) {
+    WarnNotWritten(name, closed);
     EndReport();
     return false;
   }

@@ -18,7 +18,7 @@ TextFileWriter& OutputWriter() {
 
 void ResetObjectOutput() {
   TextFileWriter& f = OutputWriter();
-  if (f.isOpen()) f.close();
+  if (f.isOpen()) (void)f.close();
   UnicodeFile = false;
 }
 

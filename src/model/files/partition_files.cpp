@@ -294,14 +294,14 @@ bool WritePartitionFile(const clu1* object, const std::string& fileName, bool pa
   const WriteEncoding encoding = ChosenWriteEncoding();
   UnicodeFile = encoding != WriteEncoding::CodePage;
   TextFileWriter out;
-  bool opened = false;
+  WriteResult opened = WriteResult::Failed(0);
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
     opened = out.open(name, encoding);
-  if (!opened) return FailNotWritten(name);
+  if (!opened) return FailNotWritten(name, opened);
   BeginReport(std::string(partition ? "Saving partition" : "Saving permutation") +
               " to file   ---    " + name);
   WriteValues(*object, out);
-  if (!out.close()) return FailNotWritten(name);
+  if (const WriteResult closed = out.close(); !closed) return FailNotWritten(name, closed);
   WriteSessionLog(
       ObjectFileLog{partition ? 'C' : 'P',
                     std::string(partition ? kPartitionKeywords.write : kPermutationKeywords.write),

@@ -401,13 +401,13 @@ bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows)
   const WriteEncoding encoding = ChosenWriteEncoding();
   UnicodeFile = encoding != WriteEncoding::CodePage;
   TextFileWriter out;
-  bool opened = false;
+  WriteResult opened = WriteResult::Failed(0);
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
     opened = out.open(name, encoding);
-  if (!opened) return WarnNotWritten(name);
+  if (!opened) return WarnNotWritten(name, opened);
   BeginReport("Saving vector to file   ---    " + name);
   WriteBody(which, rows, out);
-  if (!out.close()) return FailNotWritten(name);
+  if (const WriteResult closed = out.close(); !closed) return FailNotWritten(name, closed);
   WriteSessionLog(
       VectorWriteLog{current->oznaka_tabele, LogFileName(name), rows, current->dimen}.Format());
   EndReport();

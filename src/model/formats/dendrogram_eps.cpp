@@ -164,10 +164,10 @@ DendrogramLayout DendrogramLayoutFromOptions(int64_t n, double rootHeight) {
 bool WriteDendrogramEps(const std::string& name, const DendrogramTree& tree,
                         const DendrogramLayout& layout, const DendrogramPage& page) {
   TextFileWriter out;
-  bool opened = false;
+  WriteResult opened = WriteResult::Failed(0);
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
     opened = out.open(name, WriteEncoding::CodePage);
-  if (!opened) return WarnNotWritten(name);
+  if (!opened) return WarnNotWritten(name, opened);
   const int64_t step = layout.step, h = layout.fontSize, y0 = layout.start, width = layout.width;
   const int64_t lw = layout.lineWidth, height = layout.height;
   const double dmin = layout.dmin, dmax = layout.dmax;
@@ -230,7 +230,7 @@ bool WriteDendrogramEps(const std::string& name, const DendrogramTree& tree,
                 Int64StrW(width, 3) + " " + Int64StrW(root.y, 3) + " lineto stroke ");
   out.writeLine(" showpage");
   out.writeLine("% end end");
-  if (!out.close()) return WarnNotWritten(name);
+  if (const WriteResult closed = out.close(); !closed) return WarnNotWritten(name, closed);
   return true;
 }
 

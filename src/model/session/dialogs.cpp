@@ -1,6 +1,7 @@
 #include "model/session/dialogs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -97,22 +98,32 @@ const StateReset kFilesNotWrittenReset(ResetFilesNotWritten, ResetTier::Session)
 
 void ShowWarning(const std::string& text) { UI().ShowWarning(text); }
 
-// The file that holds the new text where the writer kept one (an update in place that
-// failed midway).
-std::string WithKeptText(const std::string& text, const std::string& fileName) {
-  const std::string kept = TakeKeptText(fileName);
-  return kept.empty() ? text : text + "\nThe new text is kept in file " + kept;
+// The temporary that holds the new text, where the writer kept one (an update in place that
+// failed midway), is named on a line of its own.
+std::string WithKeptText(const std::string& text, const WriteResult& failed) {
+  return failed.kept().empty() ? text : text + "\nThe new text is kept in file " + failed.kept();
 }
 
-bool WarnNotWritten(const std::string& fileName) {
+std::string CountNotWritten(const std::string& text, const WriteResult& failed) {
   CountFileNotWritten();
-  return WarnAndFail(WithKeptText(kNotWritten + fileName, fileName));
+  return WithKeptText(text, failed);
 }
 
-bool FailNotWritten(const std::string& fileName) {
-  CountFileNotWritten();
-  return FailWithWarning(WithKeptText(kNotWritten + fileName, fileName));
+// "It is not possible to write to file " + fileName and the system's reason, where it has one.
+std::string NotWrittenWords(const std::string& fileName, const WriteResult& failed) {
+  const std::string reason = failed.reason();
+  return kNotWritten + fileName + (reason.empty() ? "" : "\n" + reason);
 }
+
+bool WarnNotWritten(const std::string& fileName, const WriteResult& failed) {
+  return WarnAndFail(CountNotWritten(NotWrittenWords(fileName, failed), failed));
+}
+
+bool FailNotWritten(const std::string& fileName, const WriteResult& failed) {
+  return FailWithWarning(CountNotWritten(NotWrittenWords(fileName, failed), failed));
+}
+
+bool WarnNoFileName() { return WarnNotWritten("", WriteResult::Failed(ENOENT)); }
 
 void CountFileNotWritten() { ++FilesNotWrittenCount(); }
 int64_t FilesNotWritten() { return FilesNotWrittenCount(); }

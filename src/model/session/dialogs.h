@@ -19,6 +19,7 @@
 
 #include "model/core/sorting.h"
 #include "model/session/report.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 
@@ -30,21 +31,30 @@ bool AskYesNo(const std::string& text);     // true on Yes
 // recorded in the line, the default of the box (a batch run takes it).
 bool AskYesNo(const std::string& text, bool shown);
 
-// A file that a command was asked to write and could not: the warning "It is not possible
-// to write to file " + fileName, and the file counted (FilesNotWritten); false, for the
-// caller to return. Where the writer kept the new text in a file of its own (TakeKeptText),
-// a second line says so: "The new text is kept in file " + its name. Every such warning
-// goes through here or, where its words are others, through CountFileNotWritten and
-// WithKeptText.
-bool WarnNotWritten(const std::string& fileName);
+// A file that a command was asked to write and could not, with what its writer gave
+// (failed): the warning "It is not possible to write to file " + fileName, the system's
+// reason on a line of its own where there is one, and, where the writer kept the new text in
+// a file of its own (WriteResult::kept), a last line that says so: "The new text is kept in
+// file " + its name; the file counted (FilesNotWritten); false, for the caller to return.
+bool WarnNotWritten(const std::string& fileName, const WriteResult& failed);
 // The same, ending as FailWithWarning does (the open report block closed).
-bool FailNotWritten(const std::string& fileName);
-// Counts a file not written whose warning has words of its own, which the caller shows.
+bool FailNotWritten(const std::string& fileName, const WriteResult& failed);
+// The words of that warning, without the kept temporary's line: for a warning that goes on.
+std::string NotWrittenWords(const std::string& fileName, const WriteResult& failed);
+// A file of no name that a command was asked to write: WarnNotWritten with the system's
+// answer to an empty name (ENOENT).
+bool WarnNoFileName();
+// A file not written whose warning has words of its own, text, which the caller shows: the
+// file counted, and text followed, where the writer kept the new text in a file of its own,
+// by the line that names it, as WarnNotWritten shows it. So every failure of a writer counts
+// and names its kept temporary, whatever the words of its warning.
+std::string CountNotWritten(const std::string& text, const WriteResult& failed);
+// The same words, not counted: for a file of the program's own (a scratch file), which no
+// command was asked to write.
+std::string WithKeptText(const std::string& text, const WriteResult& failed);
+// Counts a file not written where no writer ran (no name to write to, a file the user
+// declined), whose warning the caller shows.
 void CountFileNotWritten();
-// The words of such a warning, text, followed, where the writer of fileName kept the new
-// text in a file of its own (TakeKeptText), by the line that names it, as WarnNotWritten
-// shows it: so every failure that keeps a temporary names it, whatever its words.
-std::string WithKeptText(const std::string& text, const std::string& fileName);
 // The files counted since the session began, so that a batch run whose files were not all
 // written ends with a non-zero exit code, whatever its lines' results. ShowWarning counts
 // nothing, whatever its text; ResetSession sets the count back to 0.

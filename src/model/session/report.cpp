@@ -53,13 +53,13 @@ bool WriteLinesFile(const std::string& fileName, const std::vector<std::string>&
                                      ? WriteEncoding::Utf8
                                      : WriteEncoding::Utf8WithBom;
   TextFileWriter out;
-  bool ok = out.open(fileName, encoding);
-  if (ok) {
+  WriteResult written = out.open(fileName, encoding);
+  if (written) {
     for (const std::string& line : lines) out.writeLine(line);
-    ok = out.close();
+    written = out.close();
   }
-  if (!ok) WarnNotWritten(fileName);
-  return ok;
+  if (!written) return WarnNotWritten(fileName, written);
+  return true;
 }
 
 std::string ScratchFileName() {
@@ -224,19 +224,18 @@ bool WriteSessionLog(const std::string& line) {
   }
   // Appended whole or not at all: a failed write cuts the log back to its earlier lines.
   TextFileWriter log;
-  bool ok =
+  WriteResult written =
       log.open(SessionLogFileName, WriteEncoding::Utf8, TextFileWriter::Mode::AppendInPlace);
-  if (ok) {
+  if (written) {
     log.writeLine(line);
-    ok = log.close();
+    written = log.close();
   }
-  if (ok) return true;
+  if (written) return true;
   ++gLogFailures;
   gStoppedLog = SessionLogFileName;
-  CountFileNotWritten();
-  ShowWarning(WithKeptText("It is not possible to write to file " + SessionLogFileName +
-                               "\nThe session log stops before the line:\n" + line,
-                           SessionLogFileName));
+  ShowWarning(CountNotWritten(NotWrittenWords(SessionLogFileName, written) +
+                                  "\nThe session log stops before the line:\n" + line,
+                              written));
   return false;
 }
 

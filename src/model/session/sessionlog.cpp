@@ -49,10 +49,12 @@ std::string LogHeaderText() {
 
 bool WriteLogHeader(const std::string& logFileName) {
   TextFileWriter out;
-  if (!out.open(logFileName, WriteEncoding::Utf8)) return WarnNotWritten(logFileName);
+  if (const WriteResult opened = out.open(logFileName, WriteEncoding::Utf8); !opened)
+    return WarnNotWritten(logFileName, opened);
   out.write(LogHeaderText());
-  if (!out.close()) return WarnNotWritten(logFileName);
-  SessionLogBegun(logFileName, true);
+  const WriteResult closed = out.close();
+  SessionLogBegun(logFileName, static_cast<bool>(closed));
+  if (!closed) return WarnNotWritten(logFileName, closed);
   return true;
 }
 
@@ -62,26 +64,28 @@ bool StartNewSessionLog(std::string& logFileName) {
     const std::string name = (dir / ("log" + IntStr(n) + ".log")).string();
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
-    errno = 0;
     TextFileWriter out;
-    if (!out.open(name, WriteEncoding::Utf8, TextFileWriter::Mode::New)) {
-      if (errno == EEXIST) continue;  // created meanwhile by another program
-      return WarnNotWritten(name);
+    if (const WriteResult opened = out.open(name, WriteEncoding::Utf8, TextFileWriter::Mode::New);
+        !opened) {
+      if (opened.error() == EEXIST) continue;  // created meanwhile by another program
+      return WarnNotWritten(name, opened);
     }
     logFileName = name;
     out.write(LogHeaderText());
-    const bool whole = out.close();
-    SessionLogBegun(name, whole);
-    if (!whole) return WarnNotWritten(name);
+    const WriteResult closed = out.close();
+    SessionLogBegun(name, static_cast<bool>(closed));
+    if (!closed) return WarnNotWritten(name, closed);
     return true;
   }
-  return WarnNotWritten((dir / "log.log").string());
+  return WarnNotWritten((dir / "log.log").string(), WriteResult::Failed(EEXIST));
 }
 
 bool CreateSessionReportFile() {
   const std::string name = (WorkingDirectory() / "rep1.rep").string();
   TextFileWriter out;
-  if (!out.open(name, WriteEncoding::Utf8) || !out.close()) return WarnNotWritten(name);
+  WriteResult written = out.open(name, WriteEncoding::Utf8);
+  if (written) written = out.close();
+  if (!written) return WarnNotWritten(name, written);
   ReportFileName = name;
   return true;
 }

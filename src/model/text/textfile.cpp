@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <new>
 
 #include "model/text/text_routines.h"
@@ -526,13 +524,6 @@ bool ReserveRoom(int fd, int64_t length, const struct stat& old) {
   return true;
 }
 
-// The temporaries kept for files whose update in place failed, by the file's name.
-std::mutex keptMutex;
-std::map<std::string, std::string>& KeptTexts() {
-  static std::map<std::string, std::string> kept;
-  return kept;
-}
-
 // Opens a file to write (flags: how to create it). A pipe that no one reads fails at once
 // (ENXIO) in place of waiting for a reader that may never come; writes then wait as usual.
 int OpenToWrite(const std::string& path, int flags) {
@@ -575,25 +566,33 @@ bool SyncFolder(int fd) {
   return error == 0;
 }
 
-// Syncs the folder of a file; false when it cannot be opened or synced.
+// A folder that the process may write but not open (a drop folder, of mode 333): it cannot
+// sync its names, which are then left to the file system, and a save goes on without.
+bool FolderCannotBeOpened(int error) { return error == EACCES; }
+
+// Syncs the folder of a file; false (with errno) when it cannot be opened, other than for
+// want of the right to read it, or synced.
 bool SyncFolderOf(const std::string& path) {
   const int fd = OpenFolderOf(path);
-  return fd >= 0 && SyncFolder(fd);
+  if (fd < 0) return FolderCannotBeOpened(errno);
+  return SyncFolder(fd);
 }
 
 // Renames a finished temporary over the file of its folder and makes the new name last.
 // The folder is opened first, so that one that cannot be synced fails the save with the
-// old file in place. renamed says whether the temporary's name is gone.
+// old file in place. renamed says whether the temporary's name is gone; false with errno.
 bool RenameOver(const std::string& temporary, const std::string& target, bool& renamed) {
   renamed = false;
   const int folder = OpenFolderOf(target);
-  if (folder < 0) return false;
+  if (folder < 0 && !FolderCannotBeOpened(errno)) return false;
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    ::close(folder);
+    const int error = errno;
+    if (folder >= 0) ::close(folder);
+    errno = error;
     return false;
   }
   renamed = true;
-  return SyncFolder(folder);
+  return folder < 0 || SyncFolder(folder);
 }
 
 // Makes the temporary of a file in folder (the file's folder, or the system's temporary
@@ -621,7 +620,27 @@ int MakeTemporary(const std::string& folder, const std::string& file, mode_t mod
   return -1;
 }
 
+// Makes the temporary of a file whose own folder takes no new file, readable by its owner
+// only, in the system's temporary folder: TMPDIR, or /tmp where TMPDIR is not set or takes
+// no new file (it does not exist, is no folder or may not be written). As MakeTemporary.
+int MakeSystemTemporary(const std::string& file, std::string& name) {
+  std::string folders[2] = {{}, "/tmp/"};
+  if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir && *tmpdir) folders[0] = tmpdir;
+  int fd = -1;
+  for (std::string& folder : folders) {
+    if (folder.empty()) continue;
+    if (folder.back() != '/') folder += '/';
+    fd = MakeTemporary(folder, file, 0600, name);
+    if (fd >= 0) break;
+  }
+  return fd;
+}
+
 }  // namespace
+
+std::string WriteResult::reason() const {
+  return error_ == 0 ? std::string() : std::strerror(error_);
+}
 
 void SimulateFullDiskAfter(int64_t bytes) {
   diskRoom = bytes < 0 ? -1 : bytes;
@@ -641,23 +660,12 @@ void SimulateInPlaceAppendFault(int nth, WriteFault fault) {
 
 void SimulateFolderSyncFault(bool fails) { folderSyncFault = fails; }
 
-std::string TakeKeptText(const std::string& fileName) {
-  std::lock_guard lock(keptMutex);
-  auto& kept = KeptTexts();
-  const auto it = kept.find(fileName);
-  if (it == kept.end()) return {};
-  std::string temporary = it->second;
-  // The same temporary may stand under the file's resolved name too.
-  std::erase_if(kept, [&](const auto& entry) { return entry.second == temporary; });
-  return temporary;
-}
-
 TextFileWriter::~TextFileWriter() {
   if (fd_ < 0) return;
   if (!tempName_.empty())
     discard();
   else
-    close();
+    (void)close();
 }
 
 bool TextFileWriter::openDirect(const std::string& path) {
@@ -679,22 +687,25 @@ bool TextFileWriter::openReplace(const std::string& name) {
   const bool exists = ::stat(target_.c_str(), &st) == 0;
   // A device or a pipe cannot be replaced by a rename (and holds nothing to lose).
   if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return openDirect(target_);
+  if (exists && S_ISREG(st.st_mode)) {
+    // A file the process may not write is the user's to protect: it is never replaced,
+    // though its folder would take the rename.
+    const int probe = OpenToWrite(target_, 0);
+    if (probe < 0) return false;
+    ::close(probe);
+  }
 
   fd_ = MakeTemporary(FolderOf(target_), target_, 0666, tempName_);
   if (fd_ < 0) {
     // A folder that takes no new file: a file that may be written is updated in place, from
     // a temporary in the system's temporary folder, which only its owner may read. Where
-    // none can be made there either, the file stays as it is.
-    if ((errno != EACCES && errno != EPERM) || !exists || !S_ISREG(st.st_mode)) return false;
-    const int probe = OpenToWrite(target_, 0);
-    if (probe < 0) return false;
-    ::close(probe);
-    std::error_code error;
-    std::string folder = std::filesystem::temp_directory_path(error).string();  // TMPDIR, /tmp
-    if (error || folder.empty()) return false;
-    if (folder.back() != '/') folder += '/';
-    fd_ = MakeTemporary(folder, target_, 0600, tempName_);
+    // none can be made there either, the file stays as it is, and the folder's error is
+    // the reason.
+    const int error = errno;
+    if ((error != EACCES && error != EPERM) || !exists || !S_ISREG(st.st_mode)) return false;
+    fd_ = MakeSystemTemporary(target_, tempName_);
     inPlace_ = fd_ >= 0;
+    errno = error;
     return fd_ >= 0;
   }
   if (exists && S_ISREG(st.st_mode)) {
@@ -710,25 +721,36 @@ bool TextFileWriter::openReplace(const std::string& name) {
   return true;
 }
 
-TextFileWriter::Update TextFileWriter::copyIntoTarget() {
+TextFileWriter::Update TextFileWriter::copyIntoTarget(int& error) {
   // The temporary goes on the disk, under its name, before the file is touched: from here
   // on one of the two holds a whole text, whatever becomes of the process.
   struct stat written;
-  if (::fsync(fd_) != 0 || ::fstat(fd_, &written) != 0 || !SyncFolderOf(tempName_))
+  if (::fsync(fd_) != 0 || ::fstat(fd_, &written) != 0 || !SyncFolderOf(tempName_)) {
+    error = errno;
     return Update::Untouched;
+  }
   const int out = OpenToWrite(target_, 0);
-  if (out < 0) return Update::Untouched;
+  if (out < 0) {
+    error = errno;
+    return Update::Untouched;
+  }
   // The room for the whole new text, the old file's holes too, is taken first: a full disk
   // fails the update before any of the old bytes is overwritten.
   struct stat old;
-  bool ok = ::fstat(out, &old) == 0 && S_ISREG(old.st_mode) &&
-            ReserveRoom(out, written.st_size, old);
+  bool ok = ::fstat(out, &old) == 0;
+  if (ok && !S_ISREG(old.st_mode)) {
+    ok = false;
+    errno = EINVAL;  // no longer the regular file it was
+  }
+  ok = ok && ReserveRoom(out, written.st_size, old);
   try {
     if (ok) buffer_.resize(std::min<size_t>(kWriteBuffer, static_cast<size_t>(written.st_size)));
   } catch (const std::bad_alloc&) {
     ok = false;
+    errno = ENOMEM;
   }
   if (!ok) {
+    error = errno;
     reservedRoom = 0;
     ::close(out);
     buffer_.clear();
@@ -739,19 +761,30 @@ TextFileWriter::Update TextFileWriter::copyIntoTarget() {
   while (ok && copied < written.st_size) {
     const size_t want =
         static_cast<size_t>(std::min<int64_t>(written.st_size - copied, buffer_.size()));
+    errno = EIO;  // a temporary that ends before its length
     const size_t got = ReadAt(fd_, buffer_.data(), want, copied);
     ok = got > 0 && WriteAll(out, buffer_.data(), got, Into::Target);
     if (ok) copied += static_cast<int64_t>(got);
   }
+  if (!ok) error = errno;
   buffer_.clear();
   reservedRoom = 0;
   // Cut to the new length and on the disk; then the file, as every name shows it, and the
   // temporary must both be as long as the bytes copied.
-  struct stat now, temporary;
-  ok = ok && ::ftruncate(out, written.st_size) == 0 && ::fsync(out) == 0 &&
-       ::fstat(out, &now) == 0 && now.st_size == copied && ::fstat(fd_, &temporary) == 0 &&
-       temporary.st_size == copied;
-  if (::close(out) != 0) ok = false;
+  if (ok) {
+    struct stat now, temporary;
+    ok = ::ftruncate(out, written.st_size) == 0 && ::fsync(out) == 0 && ::fstat(out, &now) == 0 &&
+         ::fstat(fd_, &temporary) == 0;
+    if (ok && (now.st_size != copied || temporary.st_size != copied)) {
+      ok = false;
+      errno = EIO;  // changed by another meanwhile
+    }
+    if (!ok) error = errno;
+  }
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   return ok ? Update::Written : Update::Changed;
 }
 
@@ -768,19 +801,20 @@ bool TextFileWriter::openInPlace(const std::string& name, bool& empty) {
 // Copies the text of the file an append replaces (name: the file; target_: the file it
 // names) into the temporary, through the buffer, a block at a time; empty says whether
 // there was none. A file that cannot be read is appended to in place instead. A failed
-// read or write fails the append at the close, the file untouched.
-void TextFileWriter::copyOldText(const std::string& name, bool& empty) {
+// read or write fails the append at the close, the file untouched. The error (errno) of a
+// file that can be neither read nor written in place; 0 when the append goes on.
+int TextFileWriter::copyOldText(const std::string& name, bool& empty) {
   const int in = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) {
     const int error = errno;
-    if (error == ENOENT) return;  // a new file
+    if (error == ENOENT) return 0;  // a new file
     ::close(fd_);
     fd_ = -1;
     ::unlink(tempName_.c_str());
     tempName_.clear();
     inPlace_ = false;
-    if (error == EACCES || error == EPERM) openInPlace(name, empty);
-    return;
+    if (error != EACCES && error != EPERM) return error;
+    return openInPlace(name, empty) ? 0 : errno;
   }
   struct stat st;
   if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -792,25 +826,26 @@ void TextFileWriter::copyOldText(const std::string& name, bool& empty) {
         const int error = errno;
         buffer_.resize(at + static_cast<size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0 && error == EINTR) continue;
-        if (got < 0) failed_ = true;
+        if (got < 0) fail(error);
         if (got <= 0) break;
         empty = false;
         if (buffer_.size() >= kWriteBuffer) flush();
         if (failed_) break;
       }
     } catch (const std::bad_alloc&) {
-      failed_ = true;
+      fail(ENOMEM);
     }
   }
   ::close(in);
+  return 0;
 }
 
-bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode mode) {
+WriteResult TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode mode) {
   if (fd_ >= 0) {
     if (!tempName_.empty())
       discard();
     else
-      close();
+      (void)close();
   }
   name_ = name;
   target_.clear();
@@ -818,14 +853,10 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
   inPlace_ = false;
   direct_ = false;
   appending_ = mode == Mode::Append || mode == Mode::AppendInPlace;
-  {
-    // A temporary kept for this name by an earlier write is not this write's.
-    std::lock_guard lock(keptMutex);
-    KeptTexts().erase(name);
-  }
   appendStart_ = -1;
   encoding_ = encoding;
   failed_ = false;
+  error_ = 0;
   buffer_.clear();
   bool empty = true;
   if (mode == Mode::New) {
@@ -835,9 +866,9 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
   } else if (!openReplace(name)) {
     fd_ = -1;
   }
-  if (fd_ < 0) return false;
-  // Room for a whole buffer at once (lines appended in place are short); without the memory
-  // for it the buffer grows as it fills.
+  if (fd_ < 0) return WriteResult::Failed(errno);
+  // Room for a whole buffer at once (lines appended in place are short); without the memory for it the
+  // buffer grows as it fills.
   if (mode == Mode::Replace || mode == Mode::Append) {
     try {
       buffer_.reserve(kWriteBuffer + 4096);
@@ -846,11 +877,11 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
   }
   if (mode == Mode::Append && !direct_) {
     targetWrites = 0;
-    copyOldText(name, empty);
-    if (fd_ < 0) return false;
+    const int error = copyOldText(name, empty);
+    if (fd_ < 0) return WriteResult::Failed(error);
   }
   if (encoding_ == WriteEncoding::Utf8WithBom && empty) buffer_ = "\xEF\xBB\xBF";
-  return true;
+  return WriteResult::Written();
 }
 
 void TextFileWriter::write(std::string_view text) {
@@ -875,35 +906,40 @@ void TextFileWriter::flush() {
     into = Into::Direct;
   else if (appending_)
     into = tempName_.empty() ? Into::EndInPlace : Into::Appended;
-  if (!failed_ && !WriteAll(fd_, buffer_.data(), buffer_.size(), into)) failed_ = true;
+  if (!failed_ && !WriteAll(fd_, buffer_.data(), buffer_.size(), into)) fail(errno);
   buffer_.clear();
 }
 
-bool TextFileWriter::close() {
-  if (fd_ < 0) return false;
+void TextFileWriter::fail(int error) {
+  if (!failed_) error_ = error;
+  failed_ = true;
+}
+
+WriteResult TextFileWriter::close() {
+  if (fd_ < 0) return WriteResult::Failed(failed_ ? error_ : EBADF);
   flush();
   Update update = Update::Untouched;
   if (!tempName_.empty() && !failed_) {
     if (inPlace_) {
-      update = copyIntoTarget();
-      failed_ = update != Update::Written;
+      int error = 0;
+      update = copyIntoTarget(error);
+      if (update != Update::Written) fail(error);
     } else if (::fsync(fd_) != 0) {
-      failed_ = true;
+      fail(errno);
     }
   }
   if (failed_ && appendStart_ >= 0) (void)::ftruncate(fd_, appendStart_);
-  if (::close(fd_) != 0) failed_ = true;
+  if (::close(fd_) != 0) fail(errno);
   fd_ = -1;
+  std::string kept;
   if (!tempName_.empty()) {
     bool renamed = false;
     // A name that may not outlast a crash is no save: the rename is reported failed when
     // the folder cannot be synced after it, though the file holds the new text whole.
-    if (!failed_ && !inPlace_ && !RenameOver(tempName_, target_, renamed)) failed_ = true;
+    if (!failed_ && !inPlace_ && !RenameOver(tempName_, target_, renamed)) fail(errno);
     if (update == Update::Changed) {
       // The file holds part of the new text: the temporary, whole, is kept for the user.
-      std::lock_guard lock(keptMutex);
-      KeptTexts()[name_] = tempName_;
-      if (target_ != name_) KeptTexts()[target_] = tempName_;
+      kept = tempName_;
     } else if (!renamed && (failed_ || inPlace_)) {
       ::unlink(tempName_.c_str());
     }
@@ -911,7 +947,7 @@ bool TextFileWriter::close() {
   }
   buffer_.clear();
   buffer_.shrink_to_fit();
-  return !failed_;
+  return failed_ ? WriteResult::Failed(error_, std::move(kept)) : WriteResult::Written();
 }
 
 void TextFileWriter::discard() {
@@ -952,20 +988,22 @@ std::string DirectoryOf(const std::string& fileName) {
   return std::filesystem::path(fileName).parent_path().string();
 }
 
-bool FileWriteTest(const std::string& file) {
+WriteResult FileWriteTest(const std::string& file) {
   std::error_code ec;
   // A link counts as there, even one that names nothing yet: it is never removed.
   const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+  int error = 0;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const int fd = OpenToWrite(file, O_CREAT | O_APPEND);
     if (fd >= 0) {
       ::close(fd);
       if (!existed) std::filesystem::remove(file, ec);
-      return true;
+      return WriteResult::Written();
     }
-    if (errno == ENXIO) break;  // a pipe that no one reads
+    error = errno;
+    if (error == ENXIO) break;  // a pipe that no one reads
   }
-  return false;
+  return WriteResult::Failed(error);
 }
 
 std::FILE* OpenScratchFile(const std::string& beside) {

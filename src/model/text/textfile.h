@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace omrex {
 
@@ -105,34 +106,65 @@ class TextFileReader {
 // The Options' "Save Files as Unicode UTF8" and "With BOM" choices (OptionsModel::WriteEncoding).
 enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
 
-// Writes a text file through a 1 MiB buffer. A failed write, flush or close makes close()
-// return false; the caller then shows "It is not possible to write to file " + name.
-// Every file the program writes goes this one way, a file of bytes through
-// BinaryFileWriter below.
+// What became of a file a writer was asked to write: written, or not, with the system's
+// error that stopped it (errno; 0 when the writer gave up for a reason of its own) and,
+// after an update in place that failed once the file had changed, the temporary that keeps
+// the whole new text. The failure itself carries both to the warning (WarnNotWritten, or
+// CountNotWritten for a warning of other words, which take it whole), whatever its words.
+class [[nodiscard]] WriteResult {
+ public:
+  static WriteResult Written() { return WriteResult(true, 0, {}); }
+  static WriteResult Failed(int error, std::string kept = {}) {
+    return WriteResult(false, error, std::move(kept));
+  }
+  explicit operator bool() const { return written_; }
+  int error() const { return error_; }
+  // The system's words for the error (strerror); empty when there is none.
+  std::string reason() const;
+  // The temporary that holds the whole new text; empty when none was kept.
+  const std::string& kept() const { return kept_; }
+
+ private:
+  WriteResult(bool written, int error, std::string kept)
+      : written_(written), error_(error), kept_(std::move(kept)) {}
+  bool written_;
+  int error_;
+  std::string kept_;
+};
+
+// Writes a text file through a 1 MiB buffer. A failed open, write, flush or close gives a
+// failed WriteResult; the caller then shows "It is not possible to write to file " + name
+// with the system's reason. Every file the program writes goes this one way, a file of
+// bytes through BinaryFileWriter below.
 //
-// The text goes to a temporary file in the same folder, which is renamed over the file
-// only after a successful write, flush, sync and close, and takes the old file's owner,
-// group and mode. A failed save (a full disk) thus leaves the old file byte for byte and
-// no temporary. A file of several names (hard links), or whose owner or group the process
-// may not give the temporary, is updated in place from the finished temporary, so that
-// every name shows the new bytes and the owner stays. Then at every moment one whole text
-// is on the disk: the temporary is synced before the file is touched, and the room for
-// the whole new text over the file, its holes included, is taken before an old byte is
-// overwritten, so a full disk found then leaves the old file byte for byte and no
-// temporary. A failure once the file has begun to change (a write error, a full disk on a
-// file system that cannot set room aside), like a process killed midway, leaves the
-// file's bytes mixed and the synced temporary, which holds the new text whole: it is
-// kept, and the warning names it (TakeKeptText). The length of the updated file is
-// checked against the bytes copied once it is on the disk. In a folder where no new file
-// may be made, an existing file that may be written is updated in place the same way,
-// from a temporary in the system's temporary folder (TMPDIR, else /tmp), readable by its
-// owner only; where none can be made there either, the save fails before the file is
-// touched. The names in a folder are synced where they must outlast a crash: the
-// temporary's before the file is updated in place from it, the file's after a rename. A
+// A regular file that the process may not open for writing (a file the user made read-only)
+// is never replaced or changed, whatever its folder allows: the open fails with the system's
+// error (EACCES for a file of mode 444). Any other text goes to a temporary file in the same folder, which is
+// renamed over the file only after a successful write, flush, sync and close, and takes the
+// old file's owner, group and mode. A failed save (a full disk) thus leaves the old file
+// byte for byte and no temporary. A file of several names (hard links), or whose owner or
+// group the process may not give the temporary, is updated in place from the finished
+// temporary, so that every name shows the new bytes and the owner stays. Then at every
+// moment one whole text is on the disk: the temporary is synced before the file is touched,
+// and the room for the whole new text over the file, its holes included, is taken before
+// an old byte is overwritten, so a full disk found then leaves the old file byte for byte
+// and no temporary. A failure once the file has begun to change (a write error, a full disk
+// on a file system that cannot set room aside), like a process killed midway, leaves the
+// file's bytes mixed and the synced temporary, which holds the new text whole: it is kept,
+// and the result of the close names it (WriteResult::kept). The length of the updated file
+// is checked against the bytes copied once it is on the disk. In a folder where no new file
+// may be made, an existing file that may be written is updated in place the same way, from
+// a temporary in the system's temporary folder (TMPDIR, or /tmp where TMPDIR is not set or
+// takes no new file: a folder that does not exist, is no folder or may not be written),
+// readable by its owner only; where none can be made there either, the save fails before
+// the file is touched. The names in a folder are synced where they must outlast a crash:
+// the temporary's before the file is updated in place from it, the file's after a rename. A
 // folder that cannot be synced fails the save before the file changes; a sync that fails
 // after the rename fails it with the new text under the file's name, as that may not
-// outlast a crash. What a rename cannot replace is written directly: a device or a pipe.
-// A symbolic link stays a link; the file it names is replaced.
+// outlast a crash. A folder that the process may write but not open (EACCES: a drop folder
+// of mode 333) cannot be synced by it at all: there the names are left to the file system,
+// and the save goes on without the sync. What a rename cannot replace is written directly:
+// a device or a pipe. A symbolic link stays a link; the file it names is replaced.
 class TextFileWriter {
  public:
   enum class Mode {
@@ -156,17 +188,19 @@ class TextFileWriter {
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-  // False when the file (or its temporary) cannot be created or opened.
-  bool open(const std::string& name, WriteEncoding encoding, Mode mode = Mode::Replace);
+  // Failed (with errno) when the file (or its temporary) cannot be created or opened, or
+  // is a regular file that may not be written.
+  WriteResult open(const std::string& name, WriteEncoding encoding, Mode mode = Mode::Replace);
   // UTF-8 text; in the code page, characters outside it become "&#" + code + ";".
   void write(std::string_view text);
   // The text and LF.
   void writeLine(std::string_view text);
   // Flushes and closes (and renames the temporary over the file, or copies it into the
-  // file); false when any write, the flush, the sync, the close, the rename or the copy
-  // failed. On failure the temporary is removed, unless it is the one whole copy of the
-  // new text left (a copy that failed after the file had changed): then it is kept.
-  bool close();
+  // file); failed, with the error of the first step that failed, when any write, the flush,
+  // the sync, the close, the rename or the copy failed (or the write was given up). On
+  // failure the temporary is removed, unless it is the one whole copy of the new text left
+  // (a copy that failed after the file had changed): then it is kept, and the result names it.
+  WriteResult close();
   // Gives up the write: the temporary is removed (the old file stays), an append is cut
   // back. For writers that fail for a reason of their own.
   void discard();
@@ -174,6 +208,8 @@ class TextFileWriter {
   bool isOpen() const { return fd_ >= 0; }
   // False once a write has failed.
   bool ok() const { return !failed_; }
+  // The system's error of the first write that failed (errno); 0 when none did.
+  int error() const { return error_; }
   const std::string& fileName() const { return name_; }
   WriteEncoding encoding() const { return encoding_; }
 
@@ -181,13 +217,16 @@ class TextFileWriter {
   bool openReplace(const std::string& name);
   bool openDirect(const std::string& path);
   bool openInPlace(const std::string& name, bool& empty);
-  void copyOldText(const std::string& name, bool& empty);
+  int copyOldText(const std::string& name, bool& empty);
   void flush();
+  // Marks the write failed; error (errno) is kept when it is the first.
+  void fail(int error);
   // What became of a file updated in place: written whole, left as it was, or changed
   // (partly overwritten) before a failure.
   enum class Update { Written, Untouched, Changed };
-  // Syncs the finished temporary and copies it over the file's own bytes.
-  Update copyIntoTarget();
+  // Syncs the finished temporary and copies it over the file's own bytes; error: why it
+  // was not Written.
+  Update copyIntoTarget(int& error);
 
   std::string name_;
   std::string target_;      // the file a temporary is renamed to (links resolved)
@@ -198,6 +237,7 @@ class TextFileWriter {
   int fd_ = -1;
   int64_t appendStart_ = -1;  // length of an appended regular file at the open
   bool failed_ = false;
+  int error_ = 0;  // errno of the first failure (0: none, or a reason of the caller's)
   WriteEncoding encoding_ = WriteEncoding::Utf8;
   std::string buffer_;
 };
@@ -206,15 +246,16 @@ class TextFileWriter {
 // same temporary, link, device and failure rules, the bytes as given.
 class BinaryFileWriter {
  public:
-  bool open(const std::string& name) { return out_.open(name, WriteEncoding::Utf8); }
+  WriteResult open(const std::string& name) { return out_.open(name, WriteEncoding::Utf8); }
   void write(std::string_view bytes) { out_.write(bytes); }
   void write(const void* bytes, size_t size) {
     out_.write(std::string_view(static_cast<const char*>(bytes), size));
   }
-  // False when any write, the flush, the close or the rename failed.
-  bool close() { return out_.close(); }
+  // Failed when any write, the flush, the close or the rename failed.
+  WriteResult close() { return out_.close(); }
   void discard() { out_.discard(); }
   bool ok() const { return out_.ok(); }
+  int error() const { return out_.error(); }
 
  private:
   TextFileWriter out_;
@@ -232,11 +273,6 @@ std::FILE* OpenScratchFile(const std::string& beside);
 // exist or cannot be read, counts as Empty.
 enum class ExistingText { Empty, Utf8WithBom, Utf8, Other };
 ExistingText TextOfFileToAppend(const std::string& name);
-
-// The temporary kept with the whole new text of fileName (the name its writer opened)
-// after an update in place failed with the file changed; empty when there is none. The
-// answer is given once, for the one warning that names it; a new write of the file drops it.
-std::string TakeKeptText(const std::string& fileName);
 
 // Test hook: with bytes >= 0, every writer fails as on a full disk (ENOSPC) once bytes
 // more bytes have been written; a negative value ends it. The writes of an update in place
@@ -270,8 +306,9 @@ std::string WithDefaultExtension(std::string_view name, std::string_view ext, Ex
 // The directory part of a file name (empty when it has none).
 std::string DirectoryOf(const std::string& fileName);
 
-// True when the file can be made (tried up to 1000 times); a file made only for the test
-// is removed again, so that a picture that is not written leaves nothing behind.
-bool FileWriteTest(const std::string& file);
+// Written when the file can be opened for writing or made (tried up to 1000 times), else
+// failed with the system's error; a file made only for the test is removed again, so that a
+// picture that is not written leaves nothing behind.
+WriteResult FileWriteTest(const std::string& file);
 
 }  // namespace omrex

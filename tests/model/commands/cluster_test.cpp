@@ -131,9 +131,8 @@ TEST_F(ClusterTest, WritesRightAlignedMembersAndReadsThemBack) {
 
   ui.Clear();
   EXPECT_FALSE(WriteClusterFile(s, TempPath("no/such/dir/x.cls")));
-  EXPECT_EQ(ui.warnings,
-            std::vector<std::string>{"It is not possible to write to file " +
-                                     TempPath("no/such/dir/x.cls")});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{
+                             test::NotWrittenWarning(TempPath("no/such/dir/x.cls"), ENOENT)});
 }
 
 TEST_F(ClusterTest, ProjectSectionsRoundTripAndLeaveTheNextHeader) {

@@ -687,7 +687,7 @@ TEST_F(HierarchyTest, AFileThatWouldBeHugeIsWrittenOnlyAfterAYes) {
   TextFileWriter project;
   ASSERT_TRUE(project.open(TempPath("p.omx"), WriteEncoding::Utf8));
   EXPECT_FALSE(WriteHierarchyFile(H, project));
-  project.close();
+  EXPECT_TRUE(project.close());
 
   // Yes writes it, and the size computed beforehand is the size written.
   ui.Answer("yes");

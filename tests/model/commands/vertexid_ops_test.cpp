@@ -118,7 +118,7 @@ TEST_F(VertexIDTest, WritesANetworkOfLabelledVertices) {
 
   const std::string bad = TempPath("missing-dir/ids.net");
   EXPECT_FALSE(WriteVertexIDsAsNetwork(bad));
-  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"It is not possible to write to file " + bad}));
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{test::NotWrittenWarning(bad, ENOENT)}));
   EXPECT_NE(LastLogLine().find("x.net"), std::string::npos);
 }
 

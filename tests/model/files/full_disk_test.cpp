@@ -50,6 +50,7 @@
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 #include "model/formats/format_test_support.h"
+#include "support/another_user.h"
 
 namespace omrex {
 namespace {
@@ -173,9 +174,9 @@ TEST_F(FullDiskTest, EveryWriterKeepsTheOldFile) {
       EXPECT_FALSE(saved);
       EXPECT_EQ(ReadFile(path), old);
       EXPECT_EQ(FileNames(), files);  // no temporary left
-      EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(),
-                          "It is not possible to write to file " + path),
-                ui.warnings.end());
+      EXPECT_NE(
+          std::find(ui.warnings.begin(), ui.warnings.end(), test::NotWrittenWarning(path, ENOSPC)),
+          ui.warnings.end());
     }
   }
 }
@@ -213,9 +214,9 @@ TEST_F(FullDiskTest, EveryWriterUpdatesEveryNameOfAFile) {
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(ReadFile(other), old);
     EXPECT_EQ(FileNames(), files);  // no temporary left
-    EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(),
-                        "It is not possible to write to file " + path),
-              ui.warnings.end());
+    EXPECT_NE(
+        std::find(ui.warnings.begin(), ui.warnings.end(), test::NotWrittenWarning(path, ENOSPC)),
+        ui.warnings.end());
 
     ASSERT_TRUE(w.save(base));
     EXPECT_EQ(ReadFile(path).size(), written.size());
@@ -249,8 +250,8 @@ TEST_F(FullDiskTest, SessionLogKeepsItsLinesWhole) {
     EXPECT_EQ(ReadFile(SessionLogFileName), before);
     EXPECT_FALSE(WriteSessionLog("N 3 RDN \"c.net\""));
     EXPECT_EQ(ReadFile(SessionLogFileName), before);
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
-                                                    SessionLogFileName +
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{test::NotWrittenWarning(SessionLogFileName,
+                                                                              ENOSPC) +
                                                     "\nThe session log stops before the line:\n" +
                                                     line});
   }
@@ -324,8 +325,7 @@ TEST_F(FullDiskTest, RealFullDiskKeepsTheOldNetworkFile) {
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.exists();
     if (files != 2) return 4;  // the file and the filler: no temporary
-    if (ui.warnings != std::vector<std::string>{"It is not possible to write to file " + file})
-      return 5;
+    if (ui.warnings != std::vector<std::string>{test::NotWrittenWarning(file, ENOSPC)}) return 5;
     // With room again the save goes through.
     std::filesystem::remove(folder + "/filler");
     if (!SaveNetwork(large, file, NetworkSaveFormat::ArcsEdges, true)) return 6;
@@ -451,9 +451,10 @@ TEST_F(FullDiskTest, AnUpdateInPlaceThatFailsKeepsTheNewTextWhole) {
       const std::string& kept = added[0];
       EXPECT_EQ(ReadFile(kept), fresh);
       if (!killed) {
-        EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
-                                                        path + "\nThe new text is kept in file " +
-                                                        kept});
+        EXPECT_EQ(ui.warnings,
+                  std::vector<std::string>{
+                      test::NotWrittenWarning(path, f.fault == WriteFault::Io ? EIO : ENOSPC) +
+                      "\nThe new text is kept in file " + kept});
       }
       // Killed before its first write, the file is as it was.
       if (killed && f.nth == 1) {
@@ -511,71 +512,13 @@ TEST_F(FullDiskTest, AnUpdateOverAFileWithAHoleFailsBeforeTheFileChanges) {
         int files = 0;
         for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.exists();
         if (files != 2) return 4;  // the two names: no temporary
-        if (ui.warnings != std::vector<std::string>{"It is not possible to write to file " + file})
+        if (ui.warnings != std::vector<std::string>{test::NotWrittenWarning(file, ENOSPC)})
           return 5;
         return 0;
       },
       "12m");
   if (result == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
   EXPECT_EQ(result, 0);
-}
-
-// How a child process that saved a file ended, and the warnings it showed.
-struct ChildRun {
-  int exitCode = -1;  // -1 when a signal ended it
-  int signal = 0;
-  std::vector<std::string> warnings;
-};
-
-// Runs body in a child process as a user other than root (uid and gid 65534 without other
-// groups, or the test's own user when that is not root), with TMPDIR set to tmp; body's
-// result is the child's exit code. Exit code 77: the child could not become that user.
-ChildRun AsAnotherUser(HeadlessFrontend& ui, const std::string& tmp,
-                       const std::function<int()>& body) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return {77};
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(pipe[0]);
-    ::close(pipe[1]);
-    return {77};
-  }
-  if (child == 0) {
-    ::close(pipe[0]);
-    if (::setenv("TMPDIR", tmp.c_str(), 1) != 0) ::_exit(77);
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-      ::_exit(77);
-    if (::access(tmp.c_str(), X_OK) != 0) ::_exit(77);  // a folder it cannot reach
-    ui.Clear();
-    const int code = body();
-    std::string out;
-    for (const std::string& w : ui.warnings) out += w + '\0';
-    for (size_t done = 0; done < out.size();) {
-      const ssize_t n = ::write(pipe[1], out.data() + done, out.size() - done);
-      if (n <= 0) ::_exit(78);
-      done += static_cast<size_t>(n);
-    }
-    ::_exit(code);
-  }
-  ::close(pipe[1]);
-  std::string in;
-  char block[4096];
-  for (ssize_t n; (n = ::read(pipe[0], block, sizeof block)) != 0;) {
-    if (n > 0)
-      in.append(block, static_cast<size_t>(n));
-    else if (errno != EINTR)
-      break;
-  }
-  ::close(pipe[0]);
-  ChildRun run;
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return run;
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  for (size_t from = 0, end; (end = in.find('\0', from)) != std::string::npos; from = end + 1)
-    run.warnings.push_back(in.substr(from, end - from));
-  return run;
 }
 
 // The names in a folder.
@@ -592,9 +535,11 @@ std::set<std::string> NamesIn(const std::string& folder) {
 // system's temporary folder. Whatever fails (EIO at the first or second write into the
 // file, ENOSPC at the second, a kill at the second) one whole text stays: the old one under
 // both names, or the new one in the temporary the warning names (where a kill leaves it
-// too), and the run counts the file as not written. A clean write gives both names the new
-// text, keeps mode and owner and leaves no temporary. With no temporary folder to write
-// (TMPDIR a folder that takes no new file either) the write fails before the file changes.
+// too), and the run counts the file as not written; the warning gives the system's reason.
+// A clean write gives both names the new text, keeps mode and owner and leaves no
+// temporary. A TMPDIR that takes no temporary (it does not exist, is a file, or is a folder
+// the user may not write) gives way to /tmp; where /tmp takes none either, the write fails
+// before the file changes, with the folder's reason.
 TEST_F(FullDiskTest, AFileInAFolderThatTakesNoNewFileKeepsOneWholeText) {
   SessionLogFileName.clear();
   const int32_t vertices = 70000;
@@ -621,23 +566,28 @@ TEST_F(FullDiskTest, AFileInAFolderThatTakesNoNewFileKeepsOneWholeText) {
   MakeTwoNames(path, other, old);
   fs::permissions(path, fs::perms(0666));
   fs::permissions(folder, fs::perms(0555));
+  const std::string aFile = WriteTemp("a file", "not a folder");
   struct stat was {};
   ASSERT_EQ(::stat(path.c_str(), &was), 0);
 
-  const std::string notWritten = "It is not possible to write to file " + path;
   struct Case {
     std::string what;
     WriteFault fault;
     int nth;  // 0: no fault
-    bool tmpTakesFiles = true;
+    int error;  // the reason the warning gives
+    std::string tmpdir;
+    test::SystemTmp systemTmp = test::SystemTmp::Shared;
   };
   const std::vector<Case> cases = {
-      {"EIO at write 1", WriteFault::Io, 1},
-      {"EIO at write 2", WriteFault::Io, 2},
-      {"ENOSPC at write 2", WriteFault::NoSpace, 2},
-      {"killed at write 2", WriteFault::Killed, 2},
-      {"no temporary folder", WriteFault::Io, 0, false},
-      {"a clean write", WriteFault::Io, 0},
+      {"EIO at write 1", WriteFault::Io, 1, EIO, tmp},
+      {"EIO at write 2", WriteFault::Io, 2, EIO, tmp},
+      {"ENOSPC at write 2", WriteFault::NoSpace, 2, ENOSPC, tmp},
+      {"killed at write 2", WriteFault::Killed, 2, 0, tmp},
+      {"a clean write", WriteFault::Io, 0, 0, tmp},
+      {"TMPDIR a folder that does not exist", WriteFault::Io, 0, 0, TempPath("no such folder")},
+      {"TMPDIR a file", WriteFault::Io, 0, 0, aFile},
+      {"TMPDIR a folder that takes no new file", WriteFault::Io, 0, 0, folder},
+      {"no temporary folder", WriteFault::Io, 0, EACCES, folder, test::SystemTmp::Locked},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -646,13 +596,21 @@ TEST_F(FullDiskTest, AFileInAFolderThatTakesNoNewFileKeepsOneWholeText) {
       f << old;
     }
     const std::set<std::string> namesBefore = NamesIn(folder), tmpBefore = NamesIn(tmp);
-    const ChildRun run = AsAnotherUser(ui, c.tmpTakesFiles ? tmp : folder, [&] {
-      const int64_t before = FilesNotWritten();
-      SimulateWriteFault(c.nth, c.fault);
-      write(path);
-      SimulateWriteFault(0, c.fault);
-      return FilesNotWritten() == before ? 0 : 1;
-    });
+    const test::ChildRun run = test::AsAnotherUser(
+        ui, c.tmpdir,
+        [&] {
+          const int64_t before = FilesNotWritten();
+          SimulateWriteFault(c.nth, c.fault);
+          write(path);
+          SimulateWriteFault(0, c.fault);
+          // No temporary of this process is left in /tmp (its name holds the process).
+          char tag[32];
+          std::snprintf(tag, sizeof tag, "a.net.tmp%08x-", static_cast<unsigned>(::getpid()));
+          for (const std::string& name : NamesIn("/tmp"))
+            if (name.starts_with(tag)) return 2;
+          return FilesNotWritten() == before ? 0 : 1;
+        },
+        c.systemTmp, dir_.string());
     if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
 
     EXPECT_EQ(NamesIn(folder), namesBefore);
@@ -669,7 +627,8 @@ TEST_F(FullDiskTest, AFileInAFolderThatTakesNoNewFileKeepsOneWholeText) {
     EXPECT_EQ(st.st_uid, was.st_uid);
     EXPECT_EQ(st.st_gid, was.st_gid);
 
-    if (c.nth == 0 && c.tmpTakesFiles) {
+    const std::string notWritten = test::NotWrittenWarning(path, c.error);
+    if (c.nth == 0 && c.systemTmp == test::SystemTmp::Shared) {
       EXPECT_EQ(run.exitCode, 0);
       EXPECT_EQ(run.warnings, std::vector<std::string>{});
       EXPECT_TRUE(text == fresh) << text.size() << " bytes";
@@ -694,7 +653,7 @@ TEST_F(FullDiskTest, AFileInAFolderThatTakesNoNewFileKeepsOneWholeText) {
                                     notWritten + "\nThe new text is kept in file " + added[0]});
         EXPECT_TRUE(ReadFile(added[0]) == fresh);
       }
-      if (!c.tmpTakesFiles) {
+      if (c.systemTmp == test::SystemTmp::Locked) {
         EXPECT_TRUE(text == old) << text.size() << " bytes";
       }
     }
@@ -703,13 +662,14 @@ TEST_F(FullDiskTest, AFileInAFolderThatTakesNoNewFileKeepsOneWholeText) {
   fs::permissions(folder, fs::perms(0755));
 }
 
-// A folder whose names cannot be made to last (its sync fails, or the user may write it but
-// not open it to sync it) fails a save into it with the plain warning, and the run counts
-// the file as not written; no temporary stays. A file of two names, updated in place from a
-// temporary that must be synced under its name first, keeps its old text under both; a
-// file of one name keeps it too where the folder cannot be opened, as that is known before
-// the rename, and holds the new text whole where the sync after the rename fails.
-TEST_F(FullDiskTest, AFolderThatCannotBeSyncedFailsTheSave) {
+// A folder whose names cannot be made to last (its sync fails) fails a save into it with
+// the warning and the system's reason, and the run counts the file as not written; no
+// temporary stays. A file of two names, updated in place from a temporary that must be
+// synced under its name first, keeps its old text under both; a file of one name holds the
+// new text whole, as the sync fails after the rename. A folder that its user may write but
+// not read (mode 333, a drop folder) cannot be opened to be synced at all: a save into it
+// goes through without the sync, for a new file, a file of one name and one of two names.
+TEST_F(FullDiskTest, AFolderThatCannotBeSyncedFailsTheSaveAndOneThatCannotBeReadTakesIt) {
   SessionLogFileName.clear();
   kaz N = Make(300);
   for (int32_t v = 2; v <= 300; ++v) AddArc(N, v, v / 2);
@@ -728,32 +688,36 @@ TEST_F(FullDiskTest, AFolderThatCannotBeSyncedFailsTheSave) {
   fs::permissions(tmp, fs::perms(0777));
   struct Case {
     std::string what;
-    int names;
+    int names;       // of the file there before (0: none)
     bool simulated;  // the sync fails; else the folder, of mode 333, cannot be opened
+    bool saved;
     bool keepsOld;
   };
   const std::vector<Case> cases = {
-      {"two names, the sync fails", 2, true, true},
-      {"one name, the sync fails", 1, true, false},
-      {"two names, a folder that cannot be read", 2, false, true},
-      {"one name, a folder that cannot be read", 1, false, true},
+      {"two names, the sync fails", 2, true, false, true},
+      {"one name, the sync fails", 1, true, false, false},
+      {"a new file, a folder that cannot be read", 0, false, true, false},
+      {"one name, a folder that cannot be read", 1, false, true, false},
+      {"two names, a folder that cannot be read", 2, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::permissions(folder, fs::perms(0777));
+    fs::remove(path);
+    fs::remove(other);
     if (c.names == 2) {
       MakeTwoNames(path, other, old);
-    } else {
-      fs::remove(other);
+    } else if (c.names == 1) {
       std::ofstream(path, std::ios::binary | std::ios::trunc) << old;
     }
     // The user's own file, which a rename may replace.
-    if (::geteuid() == 0) {
+    if (c.names > 0 && ::geteuid() == 0) {
       ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     }
     if (!c.simulated) fs::permissions(folder, fs::perms(0333));
-    const std::set<std::string> namesBefore = NamesIn(folder), tmpBefore = NamesIn(tmp);
-    const ChildRun run = AsAnotherUser(ui, tmp, [&] {
+    std::set<std::string> namesBefore = NamesIn(folder);
+    const std::set<std::string> tmpBefore = NamesIn(tmp);
+    const test::ChildRun run = test::AsAnotherUser(ui, tmp, [&] {
       const int64_t before = FilesNotWritten();
       SimulateFolderSyncFault(c.simulated);
       SaveNetwork(N, path, NetworkSaveFormat::ArcsEdges, true);
@@ -761,9 +725,14 @@ TEST_F(FullDiskTest, AFolderThatCannotBeSyncedFailsTheSave) {
       return FilesNotWritten() == before ? 0 : 1;
     });
     if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.warnings,
-              std::vector<std::string>{"It is not possible to write to file " + path});
+    if (c.saved) {
+      EXPECT_EQ(run.exitCode, 0);
+      EXPECT_EQ(run.warnings, std::vector<std::string>{});
+      namesBefore.insert("a.net");
+    } else {
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(run.warnings, std::vector<std::string>{test::NotWrittenWarning(path, EIO)});
+    }
     EXPECT_EQ(NamesIn(folder), namesBefore);
     EXPECT_EQ(NamesIn(tmp), tmpBefore);
     const std::string text = ReadFile(path);

@@ -448,7 +448,7 @@ TEST_F(NetworkWriterTest, AFileThatCannotBeCreatedIsReported) {
   const std::string name = TempPath("no/such/dir/x");
   EXPECT_FALSE(SaveNetwork(CurrentNetwork, name, NetworkSaveFormat::ArcsEdges, true));
   ASSERT_EQ(ui.warnings.size(), 1u);
-  EXPECT_EQ(ui.warnings[0], "It is not possible to write to file " + name + ".net");
+  EXPECT_EQ(ui.warnings[0], test::NotWrittenWarning(name + ".net", ENOENT));
   EXPECT_EQ(LogText().find("WN"), std::string::npos);
 }
 

@@ -235,7 +235,7 @@ TEST_F(PartitionFilesTest, UnwritableFileIsReportedAndNotLogged) {
   kazclu c = NewPartition(PartitionList, CurrentPartition, 1, true);
   const std::string name = TempPath("no/such/dir/x.clu");
   EXPECT_FALSE(WritePartitionFile(c, name, true));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " + name});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{test::NotWrittenWarning(name, ENOENT)});
   EXPECT_TRUE(Commands().empty());
 }
 

@@ -246,7 +246,7 @@ TEST_F(VectorFilesTest, UnwritableFileIsReportedAndNotLogged) {
   kazvec v = MakeVector({1});
   const std::string name = TempPath("no/such/dir/x.vec");
   EXPECT_FALSE(WriteVectorFile(v, name, 0));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " + name});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{test::NotWrittenWarning(name, ENOENT)});
   EXPECT_TRUE(LogCommands().empty());
 }
 

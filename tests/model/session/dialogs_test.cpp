@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -161,6 +163,60 @@ TEST_F(DialogsTest, FailureEndingsCloseTheBlockAndTheFile) {
   std::FILE* f = std::fopen(name.c_str(), "rb");
   FailReadWithWarning("again", ok, f);
   EXPECT_EQ(f, nullptr);
+}
+
+// A file not written is said with what its writer's result gives: the system's reason on a
+// line of its own, and the temporary that keeps the new text on the last; a writer's own
+// words take the kept temporary the same way. Each counts the file once, but the words of a
+// scratch file of the program's own.
+TEST_F(DialogsTest, AFileNotWrittenIsSaidWithTheReasonAndTheKeptTemporary) {
+  const std::string kNotWritten = "It is not possible to write to file a.net";
+  const struct {
+    const char* what;
+    std::function<bool()> say;
+    std::string shown;
+    int counted;
+  } cases[] = {
+      {"the system's reason", [] { return WarnNotWritten("a.net", WriteResult::Failed(EACCES)); },
+       kNotWritten + "\nPermission denied", 1},
+      {"the reason and the kept temporary",
+       [] { return WarnNotWritten("a.net", WriteResult::Failed(EIO, "/t/a.net.tmp1")); },
+       kNotWritten + "\nInput/output error\nThe new text is kept in file /t/a.net.tmp1", 1},
+      {"a writer's reason of its own",
+       [] { return WarnNotWritten("a.net", WriteResult::Failed(0)); }, kNotWritten, 1},
+      {"ending the report block",
+       [] {
+         BeginInfoReport("Saving");
+         const bool said = FailNotWritten("a.net", WriteResult::Failed(ENOSPC, "/t/k"));
+         return said || Report().commandRunning;
+       },
+       kNotWritten + "\nNo space left on device\nThe new text is kept in file /t/k", 1},
+      {"no name", [] { return WarnNoFileName(); },
+       "It is not possible to write to file \nNo such file or directory", 1},
+      {"words of its own",
+       [] {
+         return WarnAndFail(
+             CountNotWritten("Cannot write to file a.r", WriteResult::Failed(EIO, "/t/k")));
+       },
+       "Cannot write to file a.r\nThe new text is kept in file /t/k", 1},
+      {"words of its own, nothing kept",
+       [] { return WarnAndFail(CountNotWritten("File not written!", WriteResult::Failed(EIO))); },
+       "File not written!", 1},
+      {"a scratch file",
+       [] {
+         return WarnAndFail(
+             WithKeptText("Cannot open file x.tmp", WriteResult::Failed(EIO, "/t/k")));
+       },
+       "Cannot open file x.tmp\nThe new text is kept in file /t/k", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec.warnings.clear();
+    const int64_t before = FilesNotWritten();
+    EXPECT_FALSE(c.say());
+    EXPECT_EQ(rec.warnings, std::vector<std::string>{c.shown});
+    EXPECT_EQ(FilesNotWritten() - before, c.counted);
+  }
 }
 
 // ---------------------------------------------------------------- vertices

@@ -169,7 +169,7 @@ TEST_F(ReportTest, SessionLogLinesAreAppendedAndFailuresWarned) {
   SessionLogFileName = TempPath("missing/dir/log1.log");
   EXPECT_FALSE(WriteSessionLog("x"));
   ASSERT_EQ(ui.warnings.size(), 1u);
-  EXPECT_EQ(ui.warnings[0], "It is not possible to write to file " + SessionLogFileName +
+  EXPECT_EQ(ui.warnings[0], NotWrittenWarning(SessionLogFileName, ENOENT) +
                                 "\nThe session log stops before the line:\nx");
 
   SessionLogFileName.clear();  // no session log: nothing to write
@@ -187,8 +187,8 @@ TEST_F(ReportTest, UnwritableSessionLogWarnsOnce) {
   const int64_t failures = SessionLogFailures();
   for (int line = 0; line < 50; ++line) EXPECT_FALSE(WriteSessionLog("C 1 IDPART (4)"));
   EXPECT_EQ(SessionLogFailures(), failures + 50);  // a repetition sees every line lost
-  const std::string notWritten = "It is not possible to write to file " + stopped +
-                                 "\nThe session log stops before the line:\n";
+  const std::string notWritten =
+      NotWrittenWarning(stopped, ENOENT) + "\nThe session log stops before the line:\n";
   EXPECT_EQ(ui.warnings, std::vector<std::string>{notWritten + "C 1 IDPART (4)"});
   std::filesystem::create_directory(folder);
   EXPECT_FALSE(WriteSessionLog("C 2 IDPART (4)"));
@@ -234,7 +234,7 @@ TEST_F(ReportTest, ReportWindowSavesOnlyItsTextAndNamedFilesGetTheChosenMark) {
 
   EXPECT_FALSE(SaveStringsOrToReport({"Form3", "P"}, {"a"}, TempPath("no/such/dir/f.txt")));
   ASSERT_EQ(ui.warnings.size(), 1u);
-  EXPECT_EQ(ui.warnings[0].rfind("It is not possible to write to file ", 0), 0u);
+  EXPECT_EQ(ui.warnings[0], NotWrittenWarning(TempPath("no/such/dir/f.txt"), ENOENT));
 }
 
 TEST_F(ReportTest, ListBoxAndTreeViewAlwaysGoToReportWithoutFileName) {

@@ -69,7 +69,7 @@ TEST_F(SessionLogTest, UnwritableDirectoryIsReported) {
   EXPECT_FALSE(StartNewSessionLog(name));
   EXPECT_EQ(name, "unchanged");
   ASSERT_EQ(ui.warnings.size(), 1u);
-  EXPECT_EQ(ui.warnings[0], "It is not possible to write to file " + TempPath("no_such_dir/log1.log"));
+  EXPECT_EQ(ui.warnings[0], NotWrittenWarning(TempPath("no_such_dir/log1.log"), ENOENT));
   EXPECT_FALSE(CreateSessionReportFile());
   EXPECT_TRUE(ReportFileName.empty());
 }

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -14,11 +16,14 @@
 
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
+#include "support/another_user.h"
 #include "support/fixture.h"
 
 namespace omrex {
 namespace {
 
+using test::AsAnotherUser;
+using test::ChildRun;
 using test::OmrexTest;
 using Lines = std::vector<std::string>;
 
@@ -287,17 +292,110 @@ TEST_F(TextFile, WriterBuffersLargeFiles) {
   EXPECT_EQ(r.encoding(), TextEncoding::Cp1252);
 }
 
+// A failed open or close gives the system's error and its words; a write that succeeds
+// gives none.
 TEST_F(TextFile, WriterReportsFailures) {
   // A device that refuses every byte: the write fails at the flush in close().
   TextFileWriter full;
   ASSERT_TRUE(full.open("/dev/full", WriteEncoding::Utf8));
   full.writeLine("x");
-  EXPECT_FALSE(full.close());
+  const WriteResult closed = full.close();
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(closed.error(), ENOSPC);
+  EXPECT_EQ(closed.reason(), "No space left on device");
+  EXPECT_EQ(closed.kept(), "");
   EXPECT_FALSE(full.ok());
 
   TextFileWriter none;
-  EXPECT_FALSE(none.open(TempPath("no/such/dir/f.txt"), WriteEncoding::Utf8));
+  const WriteResult opened = none.open(TempPath("no/such/dir/f.txt"), WriteEncoding::Utf8);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(opened.error(), ENOENT);
+  EXPECT_EQ(opened.reason(), "No such file or directory");
   EXPECT_FALSE(none.close());
+
+  TextFileWriter fine;
+  ASSERT_TRUE(fine.open(TempPath("f.txt"), WriteEncoding::Utf8));
+  fine.writeLine("x");
+  const WriteResult written = fine.close();
+  EXPECT_TRUE(written);
+  EXPECT_EQ(written.error(), 0);
+  EXPECT_EQ(written.reason(), "");
+  EXPECT_EQ(written.kept(), "");
+}
+
+// An update in place that fails once the file has changed gives, in the result of its
+// close, the temporary that keeps the whole new text, with the system's error; one that
+// fails before the file changed, or a later write of the same file that fails, names none.
+TEST_F(TextFile, TheCloseOfAFailedUpdateInPlaceNamesTheKeptTemporary) {
+  const std::string file = WriteTemp("a.net", "old\n"), other = TempPath("b.net");
+  std::filesystem::create_hard_link(file, other);
+  const std::string text(3 << 20, 't');  // written into the file in several writes
+  auto write = [&](const std::string& bytes) {
+    TextFileWriter w;
+    if (WriteResult opened = w.open(file, WriteEncoding::Utf8); !opened) return opened;
+    w.write(bytes);
+    return w.close();
+  };
+  SimulateWriteFault(2, WriteFault::Io);
+  const WriteResult changed = write(text);
+  SimulateWriteFault(0, WriteFault::Io);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(changed.error(), EIO);
+  ASSERT_NE(changed.kept(), "");
+  EXPECT_EQ(std::filesystem::path(changed.kept()).parent_path(), dir_);
+  EXPECT_TRUE(ReadFile(changed.kept()) == text);
+  EXPECT_NE(ReadFile(file), "old\n");
+  std::filesystem::remove(changed.kept());
+
+  // The full disk is found before an old byte is overwritten: nothing is kept.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "old\n";
+  SimulateFullDiskAfter(static_cast<int64_t>(text.size()) + 1);
+  const WriteResult untouched = write(text);
+  SimulateFullDiskAfter(-1);
+  EXPECT_FALSE(untouched);
+  EXPECT_EQ(untouched.error(), ENOSPC);
+  EXPECT_EQ(untouched.kept(), "");
+  EXPECT_EQ(ReadFile(other), "old\n");
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 2);  // the two names: no temporary
+}
+
+// A regular file that the process may not open for writing is never replaced, though its
+// folder would take a new file and the rename: the open fails with the system's error and
+// the file keeps its bytes and mode, in a writer of text and one of bytes alike. Run by a
+// user other than root, whom the mode binds.
+TEST_F(TextFile, WriterNeverReplacesAFileItMayNotWrite) {
+  namespace fs = std::filesystem;
+  fs::permissions(dir_, fs::perms(0755));
+  const std::string folder = TempPath("user");
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms(0777));
+  for (const bool bytes : {false, true}) {
+    SCOPED_TRACE(bytes ? "bytes" : "text");
+    const std::string file = WriteTemp("user/keep.net", "protected\n");
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    fs::permissions(file, fs::perms(0444));
+    const ChildRun run = AsAnotherUser(ui, folder, [&] {
+      WriteResult opened = WriteResult::Written();
+      if (bytes) {
+        BinaryFileWriter w;
+        opened = w.open(file);
+      } else {
+        TextFileWriter w;
+        opened = w.open(file, WriteEncoding::Utf8);
+      }
+      return opened ? 1 : opened.error() == EACCES ? 0 : 2;
+    });
+    if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadFile(file), "protected\n");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0444));
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(folder)) entries += e.exists();
+    EXPECT_EQ(entries, 1);  // no temporary left
+    fs::remove(file);
+  }
 }
 
 TEST_F(TextFile, WriterViaTemporaryKeepsTheOldFileOnFailure) {
