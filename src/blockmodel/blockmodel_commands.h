@@ -91,6 +91,8 @@ bool BlockmodelColClustersClick(bool twoMode);
 bool BlockmodelRunStandard(bool twoMode);
 bool BlockmodelRunFast(bool twoMode);
 bool BlockmodelSaveModel(bool twoMode);  // "Save as MDL File"
+// A file dropped on the window: a name the session log could not quote is refused
+// (FileNameAccepted), any other that does not end in "MDL" too; a model file is loaded.
 bool BlockmodelDropFile(bool twoMode, const std::string& fileName);
 bool BlockmodelAddConstraint(bool twoMode);     // AConstraints double-click
 bool BlockmodelRemoveConstraint(bool twoMode);  // MConstraints double-click

@@ -330,6 +330,7 @@ void BlockmodelChoiceChange(bool twoMode, int32_t choice) {
 }
 
 bool BlockmodelDropFile(bool twoMode, const std::string& fileName) {
+  if (!FileNameAccepted(fileName)) return false;
   BlockmodelWindowState& w = BlockmodelWindow(twoMode);
   std::string upper = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

@@ -74,7 +74,7 @@ struct HierClusterLog {
       out.dimension = line.IntOf(size);
       rest.resize(open);
     }
-    out.file = rest;
+    out.file = line.FileNameOf(rest);
     return true;
   }
   static std::vector<HierClusterLog> Samples() {

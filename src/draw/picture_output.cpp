@@ -210,7 +210,7 @@ std::string PictureLog::Format() const {
 bool PictureLog::Parse(MacroLine& line, PictureLog& out) {
   out.jpeg = line.Keyword() == kJpegKeyword;
   out.shown = ShownObjects::Read(line);
-  out.fileName = line.FileField();
+  out.fileName = line.FileName();
   if (out.jpeg) {
     // Any integer: a quality above 0 is set (the writer takes at most 100), one of 0 or less
     // keeps the one set; a grey flag above 0 sets grey scale, one of 0 or less keeps it.

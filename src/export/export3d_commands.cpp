@@ -407,7 +407,7 @@ bool Scene3dLog::Parse(MacroLine& line, Scene3dLog& out) {
     out.shown.vector = line.IntIn(0, INT32_MAX);
     out.shown.secondVector = line.IntIn(0, INT32_MAX);
   }
-  out.fileName = line.FileField();
+  out.fileName = line.FileName();
   out.vertexFactor = line.RealKeepMinus();
   out.lineFactor = line.RealKeepMinus();
   return true;

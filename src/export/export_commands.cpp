@@ -232,7 +232,7 @@ std::string EpsSvgLog::Format() const {
 bool EpsSvgLog::Parse(MacroLine& line, EpsSvgLog& out) {
   out.svg = line.Keyword() == kSvgKeyword;
   out.shown = ShownObjects::Read(line);
-  out.fileName = line.FileField();
+  out.fileName = line.FileName();
   out.kind = out.svg ? line.Int() : 0;
   out.option = out.svg ? line.Int() : 0;
   return true;

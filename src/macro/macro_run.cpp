@@ -122,6 +122,16 @@ struct ControlLine {
   bool exactCase = false;
 };
 
+// A line that names a file which the session log could not quote: its warning
+// (FileNameRefusal) above "Error in line: " and the line, before anything is read or
+// written; false. True for any other name.
+bool LineFileNameAccepted(const RunContext& c, const std::string& file) {
+  const std::string refusal = FileNameRefusal(file);
+  if (refusal.empty()) return true;
+  ShowWarning(refusal + "\nError in line: " + EchoedLine(c.line));
+  return false;
+}
+
 // Logs an ON/OFF line (DRAWWINDOW, GIVENZ) so that it replays to what ran: as read when
 // its argument is ON or OFF (in any letter case) or missing; any other argument counts as
 // ON and is logged so, never copied ("DRAWWINDOW nan").
@@ -171,6 +181,7 @@ LineOutcome EmptyReportLine(RunContext&) {
 LineOutcome SaveReportLine(RunContext& c) {
   SaveReportLog a;
   SaveReportLog::Parse(c.line, a);
+  if (!LineFileNameAccepted(c, a.file)) return LineOutcome::Fail;
   if (!SaveStringsOrToReport({ReportWindowName, Report().caption}, Report().Lines(), a.file))
     return LineOutcome::Fail;
   WriteSessionLog(a.Format());
@@ -183,6 +194,7 @@ LineOutcome ExcelLine(RunContext& c) {
   std::string program, file;
   NextFieldNumQ(c.line, p, program);
   NextFieldNumQ(c.line, p, file);
+  if (!LineFileNameAccepted(c, file)) return LineOutcome::Next;
   if (Shell().openInSpreadsheet) Shell().openInSpreadsheet(file);
   return LineOutcome::Next;
 }
@@ -196,6 +208,7 @@ LineOutcome GivenZLine(RunContext& c) {
 LineOutcome LoadIniLine(RunContext& c) {
   SettingsFileLog a;
   SettingsFileLog::Parse(c.line, a);
+  if (!LineFileNameAccepted(c, a.file)) return LineOutcome::Fail;
   if (Shell().loadSettingsFile && !Shell().loadSettingsFile(a.file)) return LineOutcome::Fail;
   WriteSessionLog(c.line);
   return LineOutcome::Next;
@@ -204,6 +217,7 @@ LineOutcome LoadIniLine(RunContext& c) {
 LineOutcome SaveIniLine(RunContext& c) {
   SettingsFileLog a;
   SettingsFileLog::Parse(c.line, a);
+  if (!LineFileNameAccepted(c, a.file)) return LineOutcome::Fail;
   if (Shell().saveSettingsFile && !Shell().saveSettingsFile(a.file)) return LineOutcome::Fail;
   WriteSessionLog(c.line);
   return LineOutcome::Next;

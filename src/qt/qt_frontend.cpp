@@ -223,7 +223,7 @@ int QtFrontend::ChooseItem(const std::string& caption, const std::vector<std::st
 // The file dialog: the request's file types (the type at filterIndex shown first) in the
 // start directory; after OK the type chosen goes back into the request. A save dialog with
 // a default extension adds the chosen type's extension to a name typed without one.
-std::string QtFrontend::ChooseFile(FileDialogRequest& request) {
+std::string QtFrontend::ShowFileDialog(FileDialogRequest& request) {
   const QStringList types = Qs(QtNameFilters(request.filter)).split(";;", Qt::SkipEmptyParts);
   // The request as the dialog shows it: the type shown, which follows the user's choice.
   FileDialogRequest shown = request;

@@ -62,7 +62,6 @@ class QtFrontend : public QObject, public Frontend {
   CandidateAnswer AskCandidate(const std::string& text) override;
   int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
                  int preselected) override;
-  std::string ChooseFile(FileDialogRequest& request) override;
   void ShowReportWindow() override;
   void ReportAppended(const std::string& line) override;
   void ReportLastLineReplaced(const std::string& line) override;
@@ -73,6 +72,9 @@ class QtFrontend : public QObject, public Frontend {
   void Beep() override;
   void RefreshSelector(ObjectKind kind) override;
   void RequestRedraw() override;
+
+ protected:
+  std::string ShowFileDialog(FileDialogRequest& request) override;
 
  signals:
   // After the bindings of that kind were refreshed.

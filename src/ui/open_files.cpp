@@ -10,7 +10,6 @@
 #include "model/files/partition_files.h"
 #include "model/core/program_state.h"
 #include "model/replay/command_record.h"
-#include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/files/vector_files.h"
 #include "model/text/text_routines.h"
@@ -63,11 +62,8 @@ OpenedFileKind FileKindByExtension(std::string_view fileName) {
 }
 
 bool OpenFileByExtension(const std::string& fileName) {
-  // A name that no line of the session log can hold is refused before anything is read.
-  if (BreaksLogLine(fileName)) {
-    ShowWarning(fileName + " not accepted.\nA file name may not hold a line break.");
-    return false;
-  }
+  // A name that no line of the session log can quote is refused before anything is read.
+  if (!FileNameAccepted(fileName)) return false;
   MainSelectorSet& s = MainSelectors();
   bool ok = false;
   switch (FileKindByExtension(fileName)) {

@@ -8,9 +8,10 @@
 //   NET MAT DAT VGR GED MAC MOL .BS   network        TIM  time events    INI  settings
 //
 // Anything else gives the warning name + " not accepted." + line break + "File extension
-// not recognized by Omrex." and reads nothing. A name that holds a line break (LF or CR),
-// which would split its line of the session log, gives name + " not accepted." + line
-// break + "A file name may not hold a line break." and reads nothing.
+// not recognized by Omrex." and reads nothing. A name that the session log could not quote
+// (a line break, LF or CR, or a double quote) gives the warning of FileNameRefusal, name +
+// " not accepted." + line break + "A file name may not hold a line break." (or "... a double
+// quote."), and reads nothing.
 #pragma once
 
 #include "model/text/textfile.h"

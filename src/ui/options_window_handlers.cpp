@@ -330,6 +330,10 @@ bool OptionsFilesDropped(const std::vector<std::string>& files, bool gridShown) 
   }
   bool ok = true;
   for (const std::string& file : files) {
+    if (!FileNameAccepted(file)) {
+      ok = false;
+      continue;
+    }
     std::string tail = file.size() >= 3 ? file.substr(file.size() - 3) : file;
     for (char& c : tail)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

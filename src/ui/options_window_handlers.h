@@ -68,7 +68,8 @@ bool OptionsButtonClick(std::string_view button);
 // (gridShown), else the warning "Files can be dropped to this window only when
 // partitioning signed networks using prespecifications is active." once; then each file
 // whose name ends in "SML" (any case) is loaded, any other gives "Only SML files can be
-// dropped to this window.". True when every file was loaded.
+// dropped to this window.", and a name that the session log could not quote is refused
+// as every dropped name is (FileNameAccepted). True when every file was loaded.
 bool OptionsFilesDropped(const std::vector<std::string>& files, bool gridShown);
 
 // ---------------------------------------------------------------- colour and font dialogs

@@ -65,7 +65,7 @@ std::vector<SpssDataLog> SpssDataLog::Samples() {
 std::string TableNetworkLog::Format() const { return FormatLogFields(*this, kFields); }
 bool TableNetworkLog::Parse(MacroLine& line, TableNetworkLog& out) {
   out.network = line.RecordedNumber();
-  out.file = line.FileField();
+  out.file = line.FileName();
   out.code = CodeOrMarkField(line);
   out.bom = CodeOrMarkField(line);
   out.dimension = line.Int();
@@ -83,7 +83,7 @@ std::string TableObjectsLog::Format() const {
 bool TableObjectsLog::Parse(MacroLine& line, TableObjectsLog& out) {
   out.letter = line.Letter().empty() ? 'C' : line.Letter()[0];
   out.object = line.RecordedNumber();
-  out.file = line.FileField();
+  out.file = line.FileName();
   // The current objects (0), those of the current cluster (1) or all (-1); partitions (1),
   // vectors (2) or both (0); short names (1) or titles (2).
   out.selection = OfferedField(line, {0, 1, -1});

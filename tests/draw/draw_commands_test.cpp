@@ -505,7 +505,7 @@ namespace {
 // The save dialog answers with a name of the scratch folder.
 class ChoosingFrontend : public HeadlessFrontend {
  public:
-  std::string ChooseFile(FileDialogRequest& request) override {
+  std::string ShowFileDialog(FileDialogRequest& request) override {
     filters.push_back(request.filter);
     return chosen;
   }

@@ -174,6 +174,41 @@ TEST_F(BatchProgramTest, ANameWithALineBreakIsRefusedAndTheLogReplays) {
   EXPECT_EQ(Body(ReadFile(NewestLog())), logged) << ReadFile(NewestLog());
 }
 
+// Names with a double quote on the command line (one made to end the quotes early and go
+// on as the rest of a line): each is refused with its warning and read nothing, and the
+// run ends with 1; names with blanks, an apostrophe or letters beyond ASCII are read, and
+// the log of them replays to itself.
+TEST_F(BatchProgramTest, ANameWithADoubleQuoteIsRefusedAndOrdinaryNamesReplay) {
+  const std::vector<std::string> refused = {"q\"uote.clu", "x\" (7) \".clu", "\"quoted\".clu"};
+  const std::vector<std::string> ordinary = {"two words.clu", "it's.clu", "Šempeter čž ü.clu"};
+  std::vector<std::string> arguments;
+  for (size_t k = 0; k < refused.size(); ++k) {
+    fs::copy_file(DataPath("classes.clu"), TempPath(refused[k]));
+    fs::copy_file(DataPath("classes.clu"), TempPath(ordinary[k]));
+    arguments.push_back(refused[k]);
+    arguments.push_back(ordinary[k]);
+  }
+  const RunResult r = Run(arguments);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  for (const std::string& name : refused)
+    EXPECT_NE(r.err.find(TempPath(name) +
+                         " not accepted.\nA file name may not hold a double quote."),
+              std::string::npos)
+        << r.err;
+  std::vector<std::string> logged = Body(Log());
+  std::erase_if(logged, [](const std::string& line) { return line.starts_with('%'); });
+  ASSERT_EQ(logged.size(), ordinary.size()) << Log();
+  for (size_t k = 0; k < ordinary.size(); ++k)
+    EXPECT_EQ(logged[k], "C " + std::to_string(k + 1) + " RDC \"" + TempPath(ordinary[k]) + "\" (7)");
+
+  const RunResult again = Run({"log1.log"});
+  ASSERT_TRUE(again.finished);
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(Body(ReadFile(NewestLog())), Body(Log())) << ReadFile(NewestLog());
+}
+
 TEST_F(BatchProgramTest, TheStartupLogRunsFirstAndExitEndsTheRun) {
   WriteTemp("omrex.log", "NETBEGIN 1\nCLUBEGIN 1\n\nC 1 RDC \"" + DataPath("classes.clu") + "\" (7)\n");
   WriteTemp("stop.mcr", "EXIT\n");

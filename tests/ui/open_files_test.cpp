@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "macro/macro_run.h"
+#include "draw/picture_output.h"
+#include "export/export3d_commands.h"
+#include "export/export_commands.h"
+#include "model/commands/network_file_commands.h"
+#include "model/commands/object_commands.h"
+#include "model/files/object_file_logs.h"
+#include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -13,9 +22,15 @@
 #include "model/core/program_state.h"
 #include "model/session/selectors.h"
 #include "shell_fixture.h"
+#include "ui/macro_wiring.h"
+#include "ui/main_menus.h"
 #include "ui/open_files.h"
 #include "model/session/shell.h"
+#include "netops/temporal_commands.h"
 #include "ui/shell_state.h"
+#include "ui/startup.h"
+#include "ui/tools_logs.h"
+#include "ui/tools_runner.h"
 
 namespace omrex::test {
 namespace {
@@ -133,9 +148,9 @@ std::vector<std::string> LogBody(const std::string& text) {
 
 // A file name with a line break (LF, CR or both; one made to add a line of its own to the
 // log among them) would split its line of the session log. Named from outside (the command
-// line, a drop, a recent entry) it is refused before anything is read; chosen in a file
-// dialog, the command runs but its line stays out of the log, with a warning. Either way
-// the log holds whole lines only and replays to itself.
+// line, a drop, a recent entry) or chosen in the file dialog of a macro's line, it is
+// refused before anything is read; any other line that holds a line break stays out of the
+// log, with a warning. Either way the log holds whole lines only and replays to itself.
 TEST_F(OpenFilesTest, AFileNameWithALineBreakNeverSplitsALineOfTheLog) {
   const std::string partition = "*Vertices 2\n1\n2\n";
   const std::vector<std::string> names = {
@@ -154,24 +169,30 @@ TEST_F(OpenFilesTest, AFileNameWithALineBreakNeverSplitsALineOfTheLog) {
   }
   EXPECT_TRUE(LogBody(ReadFile(SessionLogFileName)).empty()) << ReadFile(SessionLogFileName);
 
-  // Read from a dialog of a macro's line: it runs, and the log keeps no part of its line.
+  // Chosen in the dialog of a macro's line: refused, the dialog asks again, and its Cancel
+  // ends the run with nothing read.
   ASSERT_TRUE(OpenFileByExtension(DataPath("classes.clu")));
   const std::string macro = WriteTemp("ask.mcr", "C 1 RDC ? (2)\n");
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     ui.warnings.clear();
-    const int64_t notWritten = FilesNotWritten();
     ui.Answer(name);
-    OpenFileByExtension(macro);
+    EXPECT_FALSE(OpenFileByExtension(macro));
     ASSERT_NE(CurrentPartition, nullptr);
-    EXPECT_EQ(CurrentPartition->dimen, 2);
-    ASSERT_EQ(ui.warnings.size(), 1u);
-    EXPECT_TRUE(ui.warnings[0].starts_with(
-        "Not written to the session log, since it holds a line break:\nC "))
-        << ui.warnings[0];
-    EXPECT_NE(ui.warnings[0].find(name), std::string::npos) << ui.warnings[0];
-    EXPECT_EQ(FilesNotWritten(), notWritten + 1);
+    EXPECT_EQ(CurrentPartition->dimen, 7);
+    EXPECT_EQ(ui.warnings, (std::vector<std::string>{
+                               name + " not accepted.\nA file name may not hold a line break.",
+                               "Abnormal termination of running macro file!"}));
   }
+  // Any other command line that holds a line break: left out with its warning, and the log
+  // counts as a file not written.
+  const int64_t notWritten = FilesNotWritten();
+  ui.warnings.clear();
+  const std::string split = "C 1 CLUNAME a\nC 1 CONSTANTC 4 (9)";
+  EXPECT_FALSE(WriteSessionLog(split));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{
+                             "Not written to the session log, since it holds a line break:\n" + split});
+  EXPECT_EQ(FilesNotWritten(), notWritten + 1);
   const std::vector<std::string> logged = LogBody(ReadFile(SessionLogFileName));
   ASSERT_FALSE(logged.empty());
   for (const std::string& line : logged) {
@@ -188,6 +209,266 @@ TEST_F(OpenFilesTest, AFileNameWithALineBreakNeverSplitsALineOfTheLog) {
   EXPECT_TRUE(PlayMacroFile(again, false));
   EXPECT_EQ(ui.warnings, std::vector<std::string>{});
   EXPECT_EQ(LogBody(ReadFile(SessionLogFileName)), logged);
+}
+
+// A file name that the session log could not quote (a double quote would end the quoted
+// name early, an LF or a CR split its line) is refused at every way a name comes in, with
+// the warning that names it and says why, before anything is read or written: the dialogs
+// ask again (here Cancel), and a macro's line is refused as a line with a value no dialog
+// takes, its run going on or ending as its record says (RDC ends, WC goes on). Ordinary
+// names (blanks, an apostrophe, letters beyond ASCII) are read and saved at each way, and
+// the log of it all replays to itself.
+TEST_F(OpenFilesTest, ANameTheLogCannotQuoteIsRefusedAtEveryWayIn) {
+  namespace fs = std::filesystem;
+  struct Name {
+    std::string file;
+    std::string why;  // empty for a name that is taken
+  };
+  const std::string quote = "A file name may not hold a double quote.";
+  const std::string lineBreak = "A file name may not hold a line break.";
+  const Name names[] = {
+      {"q\"uote.clu", quote},        {"\"x\" (2).clu", quote},
+      {"a\rb.clu", lineBreak},       {"a\nb.clu", lineBreak},
+      {"both\"\n.clu", lineBreak},   {"two words.clu", ""},
+      {"it's.clu", ""},              {"Šempeter čž ü.clu", ""},
+  };
+  const std::string partition = "*Vertices 2\n1\n2\n";
+  for (const Name& n : names) WriteTemp(n.file, partition);
+  ASSERT_TRUE(WriteLogHeader(SessionLogFileName));
+  ASSERT_TRUE(OpenFileByExtension(WriteTemp("start.clu", partition)));
+
+  // A macro line naming file, in quotes that a line can hold around it.
+  const auto lineNaming = [](const std::string& keyword, const std::string& file) {
+    const char q = file.find('"') == std::string::npos ? '"' : '\'';
+    return "C " + std::to_string(CurrentPartition->oznaka_tabele) + " " + keyword + " " + q +
+           file + q + " (2)";
+  };
+  // The command lines of the session log, its remarks left out.
+  const auto commands = [] {
+    std::vector<std::string> lines = LogBody(ReadFile(SessionLogFileName));
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with('%'); });
+    return lines;
+  };
+  // Replays a log of the line; the header maps its partition to the current one.
+  const auto replay = [this](const std::string& line) {
+    return PlayMacroFile(WriteTemp("line.log", LogHeaderText() + line + "\n"), false);
+  };
+  // Each way takes a full name and gives the result of its command. A save way saves the
+  // current partition to a file that does not exist yet; its line, when a line names it.
+  struct Way {
+    const char* name;
+    bool save;
+    std::function<bool(const std::string& file, std::string& line)> run;
+  };
+  const Way ways[] = {
+      {"command line", false,
+       [&](const std::string& file, std::string&) {
+         return ShowProgram({fs::path(file).filename().string()}, dir_.string());
+       }},
+      {"drop", false,
+       [](const std::string& file, std::string&) { return HandleDroppedFiles({file}); }},
+      {"recent file", false,
+       [](const std::string& file, std::string&) {
+         RecentFiles().Update(file);
+         return ProgClick(1);
+       }},
+      {"open dialog", false,
+       [this](const std::string& file, std::string&) {
+         ui.Answer(file);
+         return RunMenuItem("Read2");
+       }},
+      {"save dialog", true,
+       [this](const std::string& file, std::string&) {
+         ui.Answer(file);
+         return RunMenuItem("Save3");
+       }},
+      {"open dialog of a line", false,
+       [&](const std::string& file, std::string&) {
+         ui.Answer(file);
+         return replay("C 1 RDC ? (2)");
+       }},
+      {"save dialog of a line", true,
+       [&](const std::string& file, std::string&) {
+         ui.Answer(file);
+         return replay(lineNaming("WC", "?"));
+       }},
+      {"read line", false,
+       [&](const std::string& file, std::string& line) {
+         line = lineNaming("RDC", file);
+         return replay(line);
+       }},
+      {"save line", true,
+       [&](const std::string& file, std::string& line) {
+         line = lineNaming("WC", file);
+         return replay(line);
+       }},
+  };
+  for (const Way& way : ways) {
+    for (const Name& n : names) {
+      // A line cannot hold a line break: such a name reaches a line only through its dialog.
+      const bool lineNamesIt = std::string_view(way.name).ends_with(" line");
+      if (lineNamesIt && n.file.find_first_of("\r\n") != std::string::npos) continue;
+      const std::string file =
+          way.save ? TempPath(std::string(way.name) + " " + n.file) : TempPath(n.file);
+      SCOPED_TRACE(std::string(way.name) + ": " + file);
+      ui.warnings.clear();
+      ui.fileDialogs.clear();
+      const int partitions = ListLength(PartitionList);
+      const std::vector<std::string> logged = LogBody(ReadFile(SessionLogFileName));
+      const size_t commandsLogged = commands().size();
+      std::string line;
+      const bool ok = way.run(file, line);
+      const size_t dialogs = ui.fileDialogs.size();
+      if (n.why.empty()) {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(ui.warnings, std::vector<std::string>{});
+        EXPECT_EQ(ListLength(PartitionList), partitions + (way.save ? 0 : 1));
+        if (way.save) {
+          EXPECT_EQ(ReadFile(file), partition);
+        }
+        EXPECT_EQ(commands().size(), commandsLogged + 1);
+        EXPECT_LE(dialogs, 1u);
+        continue;
+      }
+      // The warning that names the file; a line's refusal names the line too, and a run
+      // that ends says so.
+      std::string warning = file + " not accepted.\n" + n.why;
+      if (!line.empty()) warning += "\nError in line: " + line;
+      EXPECT_EQ(ui.warnings.empty() ? std::string() : ui.warnings[0], warning);
+      for (size_t k = 1; k < ui.warnings.size(); ++k)
+        EXPECT_EQ(ui.warnings[k], "Abnormal termination of running macro file!");
+      EXPECT_EQ(ok, way.save && !line.empty());
+      // A dialog asks again after the refusal.
+      EXPECT_EQ(dialogs, line.empty() && std::string_view(way.name).find("dialog") !=
+                                             std::string_view::npos
+                             ? 2u
+                             : 0u);
+      EXPECT_EQ(ListLength(PartitionList), partitions);
+      if (way.save) {
+        EXPECT_FALSE(fs::exists(file));
+      }
+      EXPECT_EQ(LogBody(ReadFile(SessionLogFileName)), logged);
+    }
+  }
+
+  // The log replayed in a new session reads and writes the same files again.
+  const std::vector<std::string> logged = LogBody(ReadFile(SessionLogFileName));
+  const std::string again = WriteTemp("again.log", ReadFile(SessionLogFileName));
+  ResetSession();
+  SessionLogFileName = TempPath("replayed.log");
+  ASSERT_TRUE(WriteLogHeader(SessionLogFileName));
+  ui.warnings.clear();
+  EXPECT_TRUE(PlayMacroFile(again, false));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{});
+  EXPECT_EQ(LogBody(ReadFile(SessionLogFileName)), logged);
+}
+
+// The lines the macro loop carries out itself refuse a name that the log could not quote
+// as a command line does: the warning that names it above "Error in line: ", and nothing
+// read, written or opened; the run ends where a failed line of the keyword ends it (a report
+// or settings file) and goes on after EXCEL. An apostrophe is an ordinary character.
+TEST_F(OpenFilesTest, ControlLinesRefuseANameTheLogCannotQuote) {
+  namespace fs = std::filesystem;
+  InstallMacroWiring();
+  RecordingProgramRunner programs;
+  InstallProgramRunner(&programs);
+  CommandMemory().SetHint("LocateExcel1", "/opt/calc");
+  WriteTemp("q\"uote.ini", "");
+  WriteTemp("it's.ini", "");
+  struct Row {
+    std::string line;
+    std::string file;  // the file it names
+    bool refused;
+    bool goesOn;
+    bool writes;
+  };
+  const std::string bad = TempPath("q\"uote"), good = TempPath("it's");
+  const Row rows[] = {
+      {"SAVEREPORT \"" + bad + ".rep\"", bad + ".rep", true, false, true},
+      {"SAVEREPORT \"" + good + ".rep\"", good + ".rep", false, true, true},
+      {"SAVEINI \"" + bad + "2.ini\"", bad + "2.ini", true, false, true},
+      {"SAVEINI \"" + good + "2.ini\"", good + "2.ini", false, true, true},
+      {"LOADINI \"" + bad + ".ini\"", bad + ".ini", true, false, false},
+      {"LOADINI \"" + good + ".ini\"", good + ".ini", false, true, false},
+      {"EXCEL \"/bin/calc\" '" + bad + ".txt'", bad + ".txt", true, true, false},
+      {"EXCEL \"/bin/calc\" \"" + good + ".txt\"", good + ".txt", false, true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    ui.warnings.clear();
+    programs.started.clear();
+    const std::string logBefore = ReadFile(SessionLogFileName);
+    const int partitions = ListLength(PartitionList);
+    const bool ok = PlayMacroFile(WriteTemp("run.log", r.line + "\nC 1 IDPART (3)\n"), false);
+    EXPECT_EQ(ok, r.goesOn);
+    EXPECT_EQ(ListLength(PartitionList), partitions + (r.goesOn ? 1 : 0));
+    if (r.writes) {
+      EXPECT_EQ(fs::exists(r.file), !r.refused);
+    }
+    if (!r.refused) {
+      EXPECT_EQ(ui.warnings, std::vector<std::string>{});
+      continue;
+    }
+    std::vector<std::string> warnings = {
+        r.file + " not accepted.\nA file name may not hold a double quote.\nError in line: " +
+        r.line};
+    if (!r.goesOn) warnings.push_back("Abnormal termination of running macro file!");
+    EXPECT_EQ(ui.warnings, warnings);
+    EXPECT_EQ(programs.started.size(), 0u);
+    EXPECT_EQ(ReadFile(SessionLogFileName).find(r.file), std::string::npos);
+  }
+  InstallProgramRunner(nullptr);
+}
+
+// The line of a log struct with file named name, in apostrophes: a file field takes them as
+// its quotes as it takes the double quotes the log writes.
+template <class Log>
+std::string LineNaming(Log a, std::string Log::*file, const std::string& name) {
+  a.*file = name;
+  std::string line = a.Format();
+  const std::string written = "\"" + name + "\"";
+  if (const size_t at = line.find(written); at != std::string::npos)
+    line.replace(at, written.size(), "'" + name + "'");
+  return line;
+}
+
+// Every kind of line that names a file refuses a name with a double quote as it reads the
+// line, whatever its keyword and however the name stands in it: the warning that names the
+// file above "Error in line: " and the line, and nothing written.
+TEST_F(OpenFilesTest, EveryLineThatNamesAFileRefusesADoubleQuote) {
+  namespace fs = std::filesystem;
+  const std::string bad = TempPath("q\"uote.x");
+  const std::vector<std::string> lines = {
+      LineNaming(ObjectFileLog{'C', "RDC", 1, "", 2}, &ObjectFileLog::file, bad),
+      LineNaming(ObjectFileLog{'V', "WV", 1, "", 2}, &ObjectFileLog::file, bad),
+      LineNaming(NetworkReadLog::Samples()[0], &NetworkReadLog::file, bad),
+      LineNaming(NetworkWriteLog::Samples()[0], &NetworkWriteLog::file, bad),
+      LineNaming(VectorWriteLog::Samples()[0], &VectorWriteLog::file, bad),
+      LineNaming(ProjectFileLog{"RDOMX", ""}, &ProjectFileLog::file, bad),
+      LineNaming(ProjectFileLog{"WROMX", ""}, &ProjectFileLog::file, bad),
+      LineNaming(DendrogramLog::Samples()[0], &DendrogramLog::file, bad),
+      LineNaming(TimeFileLog::Samples()[0], &TimeFileLog::file, bad),
+      LineNaming(TimeFileLog::Samples()[2], &TimeFileLog::file, bad),
+      LineNaming(PictureLog::Samples()[0], &PictureLog::fileName, bad),
+      LineNaming(EpsSvgLog::Samples()[0], &EpsSvgLog::fileName, bad),
+      LineNaming(Scene3dLog::Samples()[0], &Scene3dLog::fileName, bad),
+      LineNaming(MolfileLog::Samples()[0], &MolfileLog::fileName, bad),
+      LineNaming(KinemageLog::Samples()[0], &KinemageLog::fileName, bad),
+      LineNaming(TableNetworkLog::Samples()[0], &TableNetworkLog::file, bad),
+      LineNaming(TableObjectsLog::Samples()[0], &TableObjectsLog::file, bad),
+      "N 1 WNAPPEND '" + bad + "' 0 (6)",
+      "N 2 ADDLABNET2 1 'rows.net' '" + bad + "' 0 (12)",
+      "H 1 HIERCL 1 5 1 " + bad + " (6)",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    ui.warnings.clear();
+    PlayMacroFile(WriteTemp("line.log", line + "\n"), false);
+    EXPECT_EQ(ui.warnings.empty() ? std::string() : ui.warnings[0],
+              bad + " not accepted.\nA file name may not hold a double quote.\nError in line: " +
+                  line);
+    EXPECT_FALSE(fs::exists(bad));
+  }
 }
 
 }  // namespace

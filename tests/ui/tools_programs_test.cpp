@@ -47,13 +47,20 @@ class ToolsProgramsTest : public ShellTest {
 
 // A program added without parameters shows its slot "1. Notepad" and starts with no
 // argument in NetDir; parameters holding blanks and quotes reach the program as one
-// argument, unchanged, whatever the blanks and quotes of its path.
+// argument, unchanged, whatever the blanks and apostrophes of its path. A path with a
+// double quote, which no file name may hold, is refused by the dialog.
 TEST_F(ToolsProgramsTest, AddAndStartPrograms) {
+  ui.Answer("/opt/my \"tools\"/run it");
+  EXPECT_FALSE(RunMenuItem("AddPro1"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"/opt/my \"tools\"/run it not accepted.\n"
+                                                  "A file name may not hold a double quote."});
+  ui.warnings.clear();
+  ui.questions.clear();
   ASSERT_TRUE(Add("/usr/bin/editor", "", "Notepad"));
   EXPECT_TRUE(Shown("EP11"));
   EXPECT_EQ(Caption("EP11"), "1. Notepad");
   EXPECT_FALSE(Shown("EP21"));
-  ASSERT_TRUE(Add("/opt/my \"tools\"/run it", "\"a b.net\" -x 'y'", "Run"));
+  ASSERT_TRUE(Add("/opt/my 'tools'/run it", "\"a b.net\" -x 'y'", "Run"));
   EXPECT_EQ(ui.questions[1], "/usr/bin/editor | Type input parameters for the program");
   EXPECT_EQ(ui.questions[2], "/usr/bin/editor | Name of the option");
 
@@ -63,7 +70,7 @@ TEST_F(ToolsProgramsTest, AddAndStartPrograms) {
   ASSERT_EQ(programs.started.size(), 2u);
   EXPECT_EQ(programs.started[0], (ProgramStart{"/usr/bin/editor", {}, NetDir, {}}));
   EXPECT_EQ(programs.started[1],
-            (ProgramStart{"/opt/my \"tools\"/run it", {"\"a b.net\" -x 'y'"}, NetDir, {}}));
+            (ProgramStart{"/opt/my 'tools'/run it", {"\"a b.net\" -x 'y'"}, NetDir, {}}));
 
   UserPrograms()[0].parameters = " ";
   EXPECT_TRUE(RunMenuItem("EP11"));
@@ -181,9 +188,9 @@ TEST_F(ToolsProgramsTest, LocatePrograms) {
 // extension by which a filter could pick it.
 TEST_F(ToolsProgramsTest, LocateItemsOfferAllFiles) {
   struct FilterRecorder : HeadlessFrontend {
-    std::string ChooseFile(FileDialogRequest& request) override {
+    std::string ShowFileDialog(FileDialogRequest& request) override {
       asked.push_back(request.caption + " | " + request.filter);
-      return HeadlessFrontend::ChooseFile(request);
+      return HeadlessFrontend::ShowFileDialog(request);
     }
     std::vector<std::string> asked;
   } recorder;

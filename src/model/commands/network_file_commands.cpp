@@ -31,7 +31,7 @@ std::string Quoted(const std::string& file) { return " \"" + file + "\""; }
 std::string ProjectFileLog::Format() const { return "N 9999 " + keyword + Quoted(file); }
 bool ProjectFileLog::Parse(MacroLine& line, ProjectFileLog& out) {
   out.keyword = line.Keyword();
-  out.file = line.FileField();
+  out.file = line.FileName();
   return true;
 }
 std::vector<ProjectFileLog> ProjectFileLog::Samples() {

@@ -43,7 +43,7 @@ std::string ReadSignedWord(MacroLine& line) { return line.TokenKeepMinus(); }
 std::string ReadRest(MacroLine& line) { return line.Rest(300); }
 std::string ReadIntervalList(MacroLine& line) { return line.IntervalList(); }
 std::string ReadField(MacroLine& line) { return line.Field(); }
-std::string ReadFileField(MacroLine& line) { return line.FileField(); }
+std::string ReadFileName(MacroLine& line) { return line.FileName(); }
 void ReadIntsAndDim(MacroLine& line, std::vector<int32_t>& ints, int32_t& dimension) {
   ints.clear();
   for (std::string token = line.TokenKeepMinus(); !token.empty(); token = line.TokenKeepMinus())

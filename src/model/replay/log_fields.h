@@ -72,7 +72,7 @@ std::string ReadSignedWord(MacroLine& line);
 std::string ReadRest(MacroLine& line);
 std::string ReadIntervalList(MacroLine& line);
 std::string ReadField(MacroLine& line);
-std::string ReadFileField(MacroLine& line);
+std::string ReadFileName(MacroLine& line);
 void ReadIntsAndDim(MacroLine& line, std::vector<int32_t>& ints, int32_t& dimension);
 int32_t RecordedNumber(const MacroLine& line);
 const std::string& Keyword(const MacroLine& line);
@@ -313,13 +313,14 @@ struct Quoted {
   void Write(const L& a, LogLineWriter& w) const { w.Value("\"" + a.*member + "\""); }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadField(line); }
 };
-// A file name in double quotes, read as a file field ("?" is a word).
+// A file name in double quotes, read as a file field ("?" is a word); a name that the log
+// could not quote refuses the line (MacroLine::FileName).
 template <class L>
 struct File {
   std::string L::*member;
   constexpr File(std::string L::*m) : member(m) {}
   void Write(const L& a, LogLineWriter& w) const { w.Value("\"" + a.*member + "\""); }
-  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadFileField(line); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadFileName(line); }
 };
 // A constant the line holds and replay skips, e.g. a setting that is always 0: any other
 // number there refuses the line, since the command would run and log the constant.

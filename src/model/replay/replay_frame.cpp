@@ -66,6 +66,14 @@ std::string MacroLine::FileField() {
   return t;
 }
 
+std::string MacroLine::FileName() { return FileNameOf(FileField()); }
+
+std::string MacroLine::FileNameOf(std::string name) const {
+  const std::string refusal = FileNameRefusal(name);
+  if (!refusal.empty()) throw UnfitLineValue(*this, refusal);
+  return name;
+}
+
 int32_t MacroLine::Int() { return IntOf(TokenKeepMinus()); }
 int32_t MacroLine::IntKeepMinus() { return IntOf(TokenKeepMinus()); }
 int32_t MacroLine::FieldInt() { return IntOf(Field()); }
@@ -121,8 +129,10 @@ void MacroLine::ReadRestAsNumbers() {
   }
 }
 
-UnfitLineValue::UnfitLineValue(const MacroLine& line)
-    : std::runtime_error("Error in line: " + EchoedLine(line.Text())) {}
+UnfitLineValue::UnfitLineValue(const MacroLine& line, const std::string& why)
+    : std::runtime_error((why.empty() ? std::string() : why + "\n") + "Error in line: " +
+                         EchoedLine(line.Text())),
+      why_(why) {}
 
 std::string MacroLine::List() {
   // pos_ rests on the delimiter that ended the previous token; the list starts after it.

@@ -47,6 +47,13 @@ class MacroLine {
   std::string Field();
   // Next file-name field: as Field, and "?" is a word.
   std::string FileField();
+  // The FileField of a line that names a file: a name that the session log could not
+  // quote (FileNameRefusal, frontend.h) refuses the line (UnfitLineValue), its warning
+  // above "Error in line: ", before anything is read or written.
+  std::string FileName();
+  // The same for a file name the line holds in a form of its own (the rest of the line):
+  // the name, or the line refused.
+  std::string FileNameOf(std::string name) const;
   // Numbers of the next token or field. Every number of a line is read by these, and read
   // strictly: an empty text (a value missing from the end of the line) reads as 0; any
   // other text that is not a number of the type read refuses the line (UnfitLineValue):
@@ -106,10 +113,16 @@ std::string LogLineStart(char letter, int32_t number, std::string_view keyword);
 // A number of a replayed line that does not fit the type it is read as. No dialog would
 // take it, so the line is refused as a value out of range is (RefuseLineValue, the message
 // being what() : "Error in line: " and the line), before its command runs; the replay of a
-// record catches it, and the run goes on or ends as the record's onFailure says.
+// record catches it, and the run goes on or ends as the record's onFailure says. A file
+// name that no dialog would take (MacroLine::FileName) is refused so too, with why, the
+// words of its refusal, above "Error in line: ".
 class UnfitLineValue : public std::runtime_error {
  public:
-  explicit UnfitLineValue(const MacroLine& line);
+  explicit UnfitLineValue(const MacroLine& line, const std::string& why = {});
+  const std::string& Why() const { return why_; }
+
+ private:
+  std::string why_;
 };
 
 // A replayed line whose command fails (its replay returns false) ends the run or lets it

@@ -8,8 +8,8 @@ bool ReplayLineOfRecord(const CommandRecord& record, MacroLine& line,
   const auto replay = [&] {
     try {
       return record.replay(line, offsets);
-    } catch (const UnfitLineValue&) {
-      return RefuseLineValue(line);
+    } catch (const UnfitLineValue& e) {
+      return RefuseLineValue(line, e.Why());
     } catch (...) {
       EndLine();
       throw;

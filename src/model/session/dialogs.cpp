@@ -137,6 +137,11 @@ bool WarnAndFail(const std::string& text) {
   return false;
 }
 
+bool FileNameAccepted(const std::string& fileName) {
+  const std::string refusal = FileNameRefusal(fileName);
+  return refusal.empty() || WarnAndFail(refusal);
+}
+
 void FailWithWarning(const std::string& text, bool& ok) {
   ShowWarning(text);
   ok = false;

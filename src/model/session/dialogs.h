@@ -64,6 +64,11 @@ int64_t FilesNotWritten();
 // false for the caller to return (the command's record says whether a replayed run goes on).
 bool WarnAndFail(const std::string& text);
 
+// A file name from outside the dialogs (the command line, a drop, a recent file): true for
+// a name that the session log can quote; any other is refused with the warning of
+// FileNameRefusal (frontend.h), false.
+bool FileNameAccepted(const std::string& fileName);
+
 // The standard failure ending of readers and writers: the warning, ok := false, and the
 // open report block closed (EndInfoReport).
 void FailWithWarning(const std::string& text, bool& ok);

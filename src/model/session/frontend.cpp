@@ -59,6 +59,24 @@ std::string WithDialogSuffix(const std::string& name, const std::string& suffix)
   return name + "." + suffix;
 }
 
+std::string FileNameRefusal(std::string_view fileName) {
+  const std::string head = std::string(fileName) + " not accepted.\n";
+  if (fileName.find_first_of("\r\n") != std::string_view::npos)
+    return head + "A file name may not hold a line break.";
+  if (fileName.find('"') != std::string_view::npos)
+    return head + "A file name may not hold a double quote.";
+  return {};
+}
+
+std::string Frontend::ChooseFile(FileDialogRequest& request) {
+  while (true) {
+    std::string name = ShowFileDialog(request);
+    const std::string refusal = FileNameRefusal(name);
+    if (refusal.empty()) return name;
+    ShowWarning(refusal);
+  }
+}
+
 std::string Frontend::ChooseOpenFile(const std::string& caption, const std::string& filter,
                                      const std::string& directory) {
   FileDialogRequest request{.caption = caption, .filter = filter, .directory = directory};
@@ -208,7 +226,7 @@ void HeadlessFrontend::AnswerFile(const std::string& name, int filterIndex) {
   script.push_back(std::string(kFileTypeMarker) + std::to_string(filterIndex) + ">" + name);
 }
 
-std::string HeadlessFrontend::ChooseFile(FileDialogRequest& request) {
+std::string HeadlessFrontend::ShowFileDialog(FileDialogRequest& request) {
   fileDialogs.push_back(request);
   std::string a;
   if (!Next(request.caption, a)) return {};

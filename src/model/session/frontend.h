@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace omrex {
@@ -52,6 +53,16 @@ std::string DialogDefaultSuffix(const FileDialogRequest& request);
 // component has no "." (so "out" becomes "out.kin", while "out.x" and "out." stay).
 std::string WithDialogSuffix(const std::string& name, const std::string& suffix);
 
+// The warning that refuses a file name which the session log could not quote, the log
+// writing a name in double quotes on one line: fileName + " not accepted." + line break +
+// "A file name may not hold a line break." for a name with an LF or a CR, which would split
+// its line, or "A file name may not hold a double quote." for one with a double quote,
+// which would end the name early. Empty for any other name. Every way a name comes in
+// refuses such a name with it, before anything is read or written: the file dialogs
+// (Frontend::ChooseFile), the command line, a drop and a recent file (FileNameAccepted,
+// dialogs.h), a replayed line (MacroLine::FileName, and the macro loop's own lines).
+std::string FileNameRefusal(std::string_view fileName);
+
 class Frontend {
  public:
   virtual ~Frontend() = default;
@@ -82,8 +93,10 @@ class Frontend {
 
   // The open or save file dialog of the request: the name chosen, with the extension the
   // request adds (DialogDefaultSuffix); empty on Cancel. On OK request.filterIndex holds the
-  // file type chosen; on Cancel it is left as it was.
-  virtual std::string ChooseFile(FileDialogRequest& request) = 0;
+  // file type chosen; on Cancel it is left as it was. A name that the session log could not
+  // quote is refused with its warning (FileNameRefusal) and the dialog asks again, so no
+  // dialog of the program hands one on.
+  std::string ChooseFile(FileDialogRequest& request);
   // The same dialog where the chosen file type does not matter.
   std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
                              const std::string& directory);
@@ -118,6 +131,10 @@ class Frontend {
   // The command that asked the last questions is done: its line went to the session log,
   // or its frame ended (whatever its result).
   virtual void CommandDone() {}
+
+ protected:
+  // The dialog itself, shown once, as ChooseFile describes it: the name as chosen.
+  virtual std::string ShowFileDialog(FileDialogRequest& request) = 0;
 };
 
 // The installed frontend (a HeadlessFrontend until another is installed).
@@ -184,7 +201,6 @@ class HeadlessFrontend : public Frontend {
   CandidateAnswer AskCandidate(const std::string& text) override;
   int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
                  int preselected) override;
-  std::string ChooseFile(FileDialogRequest& request) override;
   void ShowReportWindow() override { ++reportShown; }
   void ReportAppended(const std::string& line) override;
   void ReportLastLineReplaced(const std::string& line) override;
@@ -198,6 +214,9 @@ class HeadlessFrontend : public Frontend {
   void ShowProgress(const std::string& line) override;
 
   void Clear();
+
+ protected:
+  std::string ShowFileDialog(FileDialogRequest& request) override;
 
  private:
   // The next scripted answer; false when there is none, the question then being refused
