@@ -184,14 +184,19 @@ TEST_F(OpenFilesTest, AFileNameWithALineBreakNeverSplitsALineOfTheLog) {
                                name + " not accepted.\nA file name may not hold a line break.",
                                "Abnormal termination of running macro file!"}));
   }
-  // Any other command line that holds a line break: left out with its warning, and the log
-  // counts as a file not written.
+  // Any other command line that holds a line break stops the log before it, with its
+  // warning, and the log counts as a file not written: no later line goes in, which could
+  // need what the lost line did.
   const int64_t notWritten = FilesNotWritten();
   ui.warnings.clear();
   const std::string split = "C 1 CLUNAME a\nC 1 CONSTANTC 4 (9)";
+  const std::string before = ReadFile(SessionLogFileName);
   EXPECT_FALSE(WriteSessionLog(split));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{
-                             "Not written to the session log, since it holds a line break:\n" + split});
+  EXPECT_FALSE(WriteSessionLog("C 1 CONSTANTC 4 (9)"));
+  EXPECT_EQ(ReadFile(SessionLogFileName), before);
+  EXPECT_EQ(ui.warnings,
+            std::vector<std::string>{
+                "The session log stops before the line, since it holds a line break:\n" + split});
   EXPECT_EQ(FilesNotWritten(), notWritten + 1);
   const std::vector<std::string> logged = LogBody(ReadFile(SessionLogFileName));
   ASSERT_FALSE(logged.empty());

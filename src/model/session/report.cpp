@@ -212,14 +212,18 @@ bool WriteSessionLog(const std::string& line) {
   if (gSessionLogObserver) gSessionLogObserver(line);
   UI().CommandDone();
   if (InRepeatMode() || SessionLogFileName.empty()) return true;
-  if (BreaksLogLine(line)) {
-    if (line.starts_with('%')) return false;
-    CountFileNotWritten();
-    ShowWarning("Not written to the session log, since it holds a line break:\n" + line);
-    return false;
-  }
+  if (BreaksLogLine(line) && line.starts_with('%')) return false;
   if (SessionLogFileName == gStoppedLog) {
     ++gLogFailures;
+    return false;
+  }
+  // A command line that the log cannot hold stops it as a failed write does: a later line
+  // after the hole could need what this one did.
+  if (BreaksLogLine(line)) {
+    ++gLogFailures;
+    gStoppedLog = SessionLogFileName;
+    CountFileNotWritten();
+    ShowWarning("The session log stops before the line, since it holds a line break:\n" + line);
     return false;
   }
   // Appended whole or not at all: a failed write cuts the log back to its earlier lines.

@@ -71,9 +71,9 @@ bool InRepeatMode();
 // log begun afresh, SessionLogBegun) takes lines again.
 // A line that holds a line break (BreaksLogLine: a file name with one, from a file dialog
 // or the start folder) is not written, since it would replay as two lines, its second
-// a line of its own: a comment line is left out silently, a command line with the
-// warning "Not written to the session log, since it holds a line break:" and the line,
-// and the log counts as a file not written (FilesNotWritten); false.
+// a line of its own: a comment line is left out silently; a command line stops the log as
+// a failed write does, with the warning "The session log stops before the line, since it
+// holds a line break:" and the line, and the log counts as a file not written; false.
 bool WriteSessionLog(const std::string& line);
 // True when text holds a line break (LF or CR), which no line of the session log can hold.
 bool BreaksLogLine(std::string_view text);
