@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -68,5 +69,10 @@ class ReadsTurnedDownAfter {
   int stop_[2] = {-1, -1};
   std::thread answering_;
 };
+
+// The warning of a read of file that such a monitor turned down.
+inline std::string TurnedDownWarning(const std::string& file) {
+  return "Cannot open file " + file + "\nThe file cannot be read: " + std::strerror(EPERM);
+}
 
 }  // namespace omrex::test

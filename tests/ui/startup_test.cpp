@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -288,9 +286,8 @@ TEST_F(StartupTest, AReadThatFailsMidwayFailsItsWayWithTheReason) {
     return InitializeProgram(start, Quiet()) == StartResult::Started;
   };
   const auto warned = [&](const std::string& file) {
-    const std::string reason = "Cannot open file " + file + "\nThe file cannot be read: " +
-                               std::strerror(EPERM);
-    return std::find(ui.warnings.begin(), ui.warnings.end(), reason) != ui.warnings.end();
+    return std::find(ui.warnings.begin(), ui.warnings.end(), TurnedDownWarning(file)) !=
+           ui.warnings.end();
   };
   // count lines made by line(k), k = 1 .. count: each file is far longer than a block.
   const auto lines = [](int count, const std::function<std::string(int)>& line) {
