@@ -72,7 +72,7 @@ class ReadsTurnedDownAfter {
 
 // The warning of a read of file that such a monitor turned down.
 inline std::string TurnedDownWarning(const std::string& file) {
-  return "Cannot open file " + file + "\nThe file cannot be read: " + std::strerror(EPERM);
+  return "Cannot open file " + file + "\n" + std::strerror(EPERM);
 }
 
 }  // namespace omrex::test

@@ -109,7 +109,7 @@ constexpr size_t kCheckBlock = size_t(1) << 18;
 
 // ---------------------------------------------------------------- reader
 TextFileReadError::TextFileReadError(const std::string& fileName, int error)
-    : std::runtime_error("Cannot open file " + fileName + "\nThe file cannot be read: " +
+    : std::runtime_error("Cannot open file " + fileName + "\n" +
                          std::system_category().message(error)),
       error_(error) {}
 

@@ -299,7 +299,7 @@ TEST_F(TextFile, AFailedReadIsNoEndOfTheFile) {
       const int error = c.bytes.empty() ? EIO : EPERM;
       EXPECT_EQ(e.error(), error);
       EXPECT_EQ(std::string(e.what()),
-                "Cannot open file " + path + "\nThe file cannot be read: " + std::strerror(error));
+                "Cannot open file " + path + "\n" + std::strerror(error));
     }
     later.reset();
     monitor.reset();
