@@ -46,8 +46,9 @@ class TextFileReadError : public std::runtime_error {
 // only are never checked twice). Allocation failures (a line too long for memory) throw
 // std::bad_alloc. A read that fails (an I/O error; an interrupted read is tried again)
 // throws TextFileReadError from whichever call read: open, getLine, eof, rewind or
-// encoding; it never reads as the end of the file. The object readers catch both and fail
-// the read; elsewhere the command frame does.
+// encoding; it never reads as the end of the file. The object readers, and the readers
+// that run outside any command, catch it and fail their read; elsewhere the command frame
+// does.
 class TextFileReader {
  public:
   enum class Load {
