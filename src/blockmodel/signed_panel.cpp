@@ -95,7 +95,6 @@ std::string SignedModelFileName(const std::string& name) {
 bool LoadSignedModel(const std::string& given) {
   const std::string name = SignedModelFileName(given);
   TextFileReader in;
-  if (!in.open(name)) return FailWithWarning("Cannot open file " + name);
   // Line r fills grid row r and its character c cell (r, c): "." empties the cell, any other
   // character goes into it as it stands ("P", "N" and "0" prescribe a block, anything else,
   // a lower-case "p" included, leaves the block free). Only the grid's shown rows and
@@ -105,10 +104,13 @@ bool LoadSignedModel(const std::string& given) {
   std::vector<std::string> lines;
   std::string line;
   try {
+    if (!in.open(name)) return FailWithWarning("Cannot open file " + name);
     while (static_cast<int32_t>(lines.size()) < rows && in.getLine(line))
       lines.push_back(CodePointPrefix(line, static_cast<size_t>(columns)));
   } catch (const std::bad_alloc&) {
     return FailWithWarning("Cannot open file " + name);
+  } catch (const TextFileReadError& e) {
+    return FailWithWarning(e.what());
   }
   for (int32_t row = 1; row <= kGridCells; ++row)
     for (int32_t col = 1; col <= kGridCells; ++col) CellAt(col, row).clear();

@@ -32,7 +32,9 @@ bool FillSignedGrid();
 // The .sml file: one line per grid row of one character per column ("." for an empty
 // cell). A name whose fourth character from the end is not "." gets ".sml". Loading puts
 // each character into its cell as it stands (a "p" stays "p", a free block); saving writes
-// a grid of ASCII as it is and any other in UTF-8 with the mark.
+// a grid of ASCII as it is and any other in UTF-8 with the mark. A file that cannot be
+// read, or whose read fails midway, leaves the grid as it was ("Cannot open file " + name,
+// with the reason when a read failed).
 std::string SignedModelFileName(const std::string& name);
 bool LoadSignedModel(const std::string& name);
 bool SaveSignedModel(const std::string& name);

@@ -382,46 +382,54 @@ bool ExportEpsSvg(const ExportRequest& request) {
                                             ExtensionRule::NoShortExtension);
   }
   const std::string& name = job.req.fileName;
-  // The shapes file first: a file of someone else's that it names refuses the export.
-  const std::string shapesFile = ShapesFilePath(ExportDefaults(), WorkDir);
-  WriteResult shapesWritten = WriteResult::Written();
-  switch (EnsureShapesFile(shapesFile, shapesWritten)) {
-    case ShapesFileState::Ready: break;
-    case ShapesFileState::NotShapes: return FailWithWarning(NotShapesFileWarning(shapesFile));
-    case ShapesFileState::NotWritten: return FailNotWritten(shapesFile, shapesWritten);
-  }
-  if (const WriteResult tried = FileWriteTest(name); !tried) return FailNotWritten(name, tried);
-
-  EpsSvgLog log;
-  log.svg = svg;
-  // The drawing's objects, with the partition and vectors of the request.
-  ShownObjects& shown = log.shown;
-  shown = CurrentDrawLog().shown;
-  shown.partition = request.withPartition && CurrentPartition ? CurrentPartition->oznaka_tabele : 0;
-  shown.vector = shown.secondVector = 0;
-  if (request.withVector && CurrentVector) {
-    shown.vector = CurrentVector->oznaka_tabele;
-    if (CurrentSecondVector) shown.secondVector = CurrentSecondVector->oznaka_tabele;
-  }
-  // Classes of the second partition: its number replays them.
-  if (svg && request.classPartition && request.classPartition == CurrentSecondPartition)
-    shown.secondPartition = CurrentSecondPartition->oznaka_tabele;
-  log.fileName = name;
-  log.kind = svg ? request.exportType : 0;
-  log.option = svg ? request.svgLineOption : 0;
-  WriteSessionLog(log.Format());
-
-  // A page whose picture carries a number is one of a series: it links on to the next
-  // picture when the drawing can step to it.
-  job.req.seriesGoesOn = svg && SvgPictureNumber(name) > 0 && CheckDrawSelection(job.req.classPartition);
-  SetUpExportJob(job);
-  BuildShapesAndVertices(job);
   // The file named is the one not written: the picture, or the SVG picture's page.
   std::string notWritten = name;
-  const WriteResult written =
-      svg ? WriteSvg(job, classes.m > 0 ? &classes : nullptr, notWritten) : WriteEps(job);
-  if (!written) return FailNotWritten(notWritten, written);
-  return true;
+  // A file the export reads that cannot be read to its end (the shapes file, the SVG
+  // picture that its page takes in) fails it: the file is not written.
+  try {
+    // The shapes file first: a file of someone else's that it names refuses the export.
+    const std::string shapesFile = ShapesFilePath(ExportDefaults(), WorkDir);
+    WriteResult shapesWritten = WriteResult::Written();
+    switch (EnsureShapesFile(shapesFile, shapesWritten)) {
+      case ShapesFileState::Ready: break;
+      case ShapesFileState::NotShapes: return FailWithWarning(NotShapesFileWarning(shapesFile));
+      case ShapesFileState::NotWritten: return FailNotWritten(shapesFile, shapesWritten);
+    }
+    if (const WriteResult tried = FileWriteTest(name); !tried) return FailNotWritten(name, tried);
+
+    EpsSvgLog log;
+    log.svg = svg;
+    // The drawing's objects, with the partition and vectors of the request.
+    ShownObjects& shown = log.shown;
+    shown = CurrentDrawLog().shown;
+    shown.partition = request.withPartition && CurrentPartition ? CurrentPartition->oznaka_tabele : 0;
+    shown.vector = shown.secondVector = 0;
+    if (request.withVector && CurrentVector) {
+      shown.vector = CurrentVector->oznaka_tabele;
+      if (CurrentSecondVector) shown.secondVector = CurrentSecondVector->oznaka_tabele;
+    }
+    // Classes of the second partition: its number replays them.
+    if (svg && request.classPartition && request.classPartition == CurrentSecondPartition)
+      shown.secondPartition = CurrentSecondPartition->oznaka_tabele;
+    log.fileName = name;
+    log.kind = svg ? request.exportType : 0;
+    log.option = svg ? request.svgLineOption : 0;
+    WriteSessionLog(log.Format());
+
+    // A page whose picture carries a number is one of a series: it links on to the next
+    // picture when the drawing can step to it.
+    job.req.seriesGoesOn = svg && SvgPictureNumber(name) > 0 && CheckDrawSelection(job.req.classPartition);
+    SetUpExportJob(job);
+    BuildShapesAndVertices(job);
+    const WriteResult written =
+        svg ? WriteSvg(job, classes.m > 0 ? &classes : nullptr, notWritten) : WriteEps(job);
+    if (!written) return FailNotWritten(notWritten, written);
+    return true;
+  } catch (const TextFileReadError& e) {
+    // The read's own warning gives the reason; the picture's says only that it is not written.
+    ShowWarning(e.what());
+    return FailNotWritten(notWritten, WriteResult::Failed(0));
+  }
 }
 
 std::string ChooseExportFileAndFilter(const std::string& filter, const std::string& extension, int& filterIndex) {

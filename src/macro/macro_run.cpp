@@ -415,6 +415,8 @@ bool RunMacroFile(const std::string& fileName, const MacroSlotOffsets& offsets,
       opened = file.open(fileName, TextFileReader::Load::Whole);
     } catch (const std::bad_alloc&) {
       ShowWarning(kNoMemory);
+    } catch (const TextFileReadError& e) {
+      ShowWarning(e.what());
     }
     if (!opened) return WarnAndFail("Cannot open macro file!");
   }

@@ -27,6 +27,8 @@ bool MayCloseProgram() {
 }
 
 CloseResult CloseProgram() {
+  // The start values the program ran with never replace a file the start-up could not read.
+  if (SettingsFileUnread()) return CloseResult::NotWritten;
   bool written = false;
   if (!InEntryFrame([&] { written = WriteSettingsFile(SettingsFilePath(), false); }))
     return CloseResult::Failed;

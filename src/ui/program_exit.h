@@ -11,10 +11,11 @@ bool MayCloseProgram();
 
 // Closing (FormClose): writes every setting into WorkDir's omrex.ini (no report), in the
 // command frame (InEntryFrame). A file that cannot be written is reported, and memory that
-// runs out is warned of; the program closes all the same.
+// runs out is warned of; the program closes all the same. A file that the start-up could
+// not read to its end (SettingsFileUnread) is left as it is.
 enum class CloseResult {
   Written,
-  NotWritten,  // the file could not be written
+  NotWritten,  // the file could not be written, or was left as the start-up found it
   Failed       // memory ran out
 };
 CloseResult CloseProgram();

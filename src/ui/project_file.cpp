@@ -108,9 +108,11 @@ bool ReadProjectFile(const std::string& fileName) {
 
   // The current line starts as a placeholder that is no header (echoed as two blanks).
   std::string line = "x";
-  bool haveLine = !in.eof();
   bool ok = true;
+  // A read of the file that fails ends the project where it fails, as a section that
+  // cannot be read does: the objects of the sections read before it stay.
   try {
+    bool haveLine = !in.eof();
     while (ok && haveLine) {
       const Section kind = HeaderSection(line);
       if (kind != Section::None) {
@@ -126,6 +128,9 @@ bool ReadProjectFile(const std::string& fileName) {
     }
   } catch (const std::bad_alloc&) {
     ShowWarning("Not enough memory.");
+    ok = false;
+  } catch (const TextFileReadError& e) {
+    ShowWarning(e.what());
     ok = false;
   }
   in.close();

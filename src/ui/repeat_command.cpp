@@ -77,13 +77,19 @@ struct LogContents {
 
 bool ReadSessionLog(LogContents& log) {
   TextFileReader file;
-  if (SessionLogFileName.empty() || !file.open(SessionLogFileName)) {
-    return WarnAndFail("Cannot open file " + SessionLogFileName);
-  }
-  std::string line;
-  while (file.getLine(line)) {
-    if (IsCommandLine(line)) log.commands.push_back(line);
-    log.lastLine = line;
+  try {
+    if (SessionLogFileName.empty() || !file.open(SessionLogFileName)) {
+      return WarnAndFail("Cannot open file " + SessionLogFileName);
+    }
+    std::string line;
+    while (file.getLine(line)) {
+      if (IsCommandLine(line)) log.commands.push_back(line);
+      log.lastLine = line;
+    }
+  } catch (const TextFileReadError& e) {
+    // Nothing of a log read in part: no command to repeat or to choose from.
+    log = LogContents();
+    return WarnAndFail(e.what());
   }
   file.close();
   return true;

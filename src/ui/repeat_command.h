@@ -26,7 +26,8 @@ enum class RepeatMode {
 
 // RepeatLastCommand(scalars only, run edited). True when at least one run completed (or,
 // storing, when vectors were made). The log is the file SessionLogFileName names; one that
-// cannot be read shows "Cannot open file " + name. A count of 0 or less runs nothing and
+// cannot be read shows "Cannot open file " + name (with the reason when a read of it
+// fails) and runs nothing. A count of 0 or less runs nothing and
 // keeps the remembered count (the Tag of RepeatLastCommandComplete1).
 bool RepeatLastCommand(RepeatMode mode);
 

@@ -60,7 +60,9 @@ std::vector<std::string> SettingsReaders();
 bool WriteSettingsFile(const std::string& fileName, bool withReport);
 
 // Reads the file with the reader of one window: its reset, every line, its finishing
-// step. False when the file cannot be opened (nothing is reset then).
+// step. False when the file cannot be opened (nothing is reset then). The readers below
+// read the whole file before a line is applied: a read that fails throws
+// TextFileReadError with nothing changed.
 bool ReadWindowSettings(const std::string& window, const std::string& fileName);
 // The main window's reader (ReadMainSettings) and the Options window's (LoadOptionsFromIni).
 bool ReadMainSettings(const std::string& fileName);

@@ -20,6 +20,7 @@ void ResetShellState() {
   RecentFiles().Clear();
   UserPrograms() = UserProgramSlots{};
   MainCaption() = "Omrex";
+  SettingsFileUnread() = false;
   ResetDrawState();
   ResetDrawOptions();
   ResetMoveOptions();

@@ -78,6 +78,11 @@ std::string& MainCaption() {
   return caption;
 }
 
+bool& SettingsFileUnread() {
+  static bool unread = false;
+  return unread;
+}
+
 void ShowFurtherSelectors() {
   MainSelectorSet& s = MainSelectors();
   for (SelectorModel* box : {&s.Druginet, &s.Drugipart, &s.TretjiPart, &s.Drugivekt, &s.Drugiperm})

@@ -75,6 +75,10 @@ UserProgramSlots& UserPrograms();
 // then "Omrex32 " + VersionLabel + "*".
 std::string& MainCaption();
 
+// True when the start-up could not read the settings file to its end: the program runs
+// with the start values, and the closing leaves the file as it is.
+bool& SettingsFileUnread();
+
 // Shows the five further selectors (second network, second and third partition, second
 // vector, second permutation), as the main window has them at start.
 void ShowFurtherSelectors();

@@ -53,11 +53,14 @@ void SetCurrentDirectory(const std::string& dir, bool enabled) {
 
 bool ReadRedirection(const std::string& directory, std::string& target) {
   TextFileReader in;
-  if (!in.open((fs::path(directory) / RedirectionFileName).string())) return false;
   std::string line;
-  const bool got = in.getLine(line);
+  try {
+    if (!in.open((fs::path(directory) / RedirectionFileName).string()) || !in.getLine(line))
+      return false;
+  } catch (const TextFileReadError& e) {
+    return WarnAndFail(e.what());
+  }
   in.close();
-  if (!got) return false;
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
   if (!line.empty() && (line.back() == '/' || line.back() == '\\') && line.size() > 1)
     line.pop_back();
@@ -125,8 +128,14 @@ bool Initialize(const std::string& startDirectory, const StartupOptions& options
   MainCaption() = "Omrex32";
   const std::string ini = SettingsFilePath();
   // The main window reads its keys now, the other windows theirs as they are created;
-  // here they all exist already.
-  ReadAllSettings(ini);
+  // here they all exist already. A file whose read fails is shown, and the program starts
+  // with the start values: none of its lines is applied, and the closing leaves it as it is.
+  try {
+    ReadAllSettings(ini);
+  } catch (const TextFileReadError& e) {
+    ShowWarning(e.what());
+    SettingsFileUnread() = true;
+  }
   MainCaption() += " " + VersionLabel + "*";
   if (Shell().reportMemoryStatus) Shell().reportMemoryStatus();
   return true;

@@ -17,7 +17,8 @@ inline constexpr const char* StartupLogFileName = "omrex.log";
 // The directory named by the first line of directory's omrex.dir, without trailing blanks
 // and without one trailing "/" or "\"; a relative name is taken relative to directory.
 // False when there is no such file, its first line names nothing, or the directory it
-// names does not exist (the redirection is then ignored).
+// names does not exist (the redirection is then ignored); also when its read fails, which
+// is shown (the start-up goes on without it).
 bool ReadRedirection(const std::string& directory, std::string& target);
 
 // Fixes WorkDir: startDirectory, or the directory its omrex.dir names. While WorkDir is
@@ -44,7 +45,8 @@ struct StartupOptions {
 // at 1, options and menu memory at their start values; a new session log with its header
 // and the empty session report file in WorkDir; NetDir, ExportDir, MacroDir and ModelDir
 // set to WorkDir; the default colours; the caption "Omrex32"; omrex.ini of WorkDir read by
-// every window's reader when it exists; the caption "Omrex32 " + VersionLabel + "*"; the
+// every window's reader when it exists (a read of it that fails is shown, none of it is
+// applied, and the start goes on: SettingsFileUnread); the caption "Omrex32 " + VersionLabel + "*"; the
 // memory baseline. The readers of the recent-files list are installed. It runs in the
 // command frame (InEntryFrame): when memory runs out the warning is shown and it fails.
 enum class StartResult {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 
@@ -55,9 +56,15 @@ std::vector<GeometryAssignment> ReadWindowGeometry(const std::string& fileName,
                                                    std::string_view windowName) {
   std::vector<GeometryAssignment> out;
   TextFileReader in;
-  if (!in.open(fileName)) return out;
-  std::string_view line;
-  while (in.getLine(line)) ParseLine(line, windowName, out);
+  try {
+    if (!in.open(fileName)) return out;
+    std::string_view line;
+    while (in.getLine(line)) ParseLine(line, windowName, out);
+  } catch (const TextFileReadError& e) {
+    // Nothing of a file read in part: the window keeps its place.
+    ShowWarning(e.what());
+    return {};
+  }
   in.close();
   return out;
 }

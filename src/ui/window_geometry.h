@@ -26,7 +26,8 @@ struct GeometryAssignment {
 // stays negative); a value that is not a number gives 0. Other lines are ignored.
 std::vector<GeometryAssignment> ParseWindowGeometry(const std::vector<std::string>& lines,
                                                     std::string_view windowName);
-// The same over a settings file; an empty list when it cannot be read.
+// The same over a settings file; an empty list when it cannot be read (a read that fails
+// midway is shown).
 std::vector<GeometryAssignment> ReadWindowGeometry(const std::string& fileName,
                                                    std::string_view windowName);
 

@@ -1,17 +1,12 @@
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/fanotify.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 #include "analysis/layers_commands.h"
 #include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"
+#include "support/reads_turned_down.h"
 
 namespace omrex::test {
 namespace {
@@ -26,59 +21,6 @@ constexpr const char* kGenealogy =
     "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n"
     "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n"
     "0 TRLR\n";
-
-// While it lives, the system turns down every read of the file after the first `allowed`
-// (EPERM), as a monitor of file access may: a read that fails midway. Watching needs a
-// privilege (CAP_SYS_ADMIN); Watching() is false where the process has none. Once the
-// monitor ends, which its thread does however it stops, every read goes through again.
-class ReadsTurnedDownAfter {
- public:
-  ReadsTurnedDownAfter(const std::string& file, int allowed) {
-    const int monitor = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
-    if (monitor < 0) return;
-    if (::fanotify_mark(monitor, FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, file.c_str()) != 0 ||
-        ::pipe2(stop_, O_CLOEXEC) != 0) {
-      ::close(monitor);
-      return;
-    }
-    answering_ = std::thread([monitor, allowed, stop = stop_[0]] {
-      int reads = 0;
-      pollfd fds[2] = {{monitor, POLLIN, 0}, {stop, POLLIN, 0}};
-      for (;;) {
-        if (::poll(fds, 2, -1) < 0) {
-          if (errno == EINTR) continue;
-          break;
-        }
-        if (fds[1].revents & POLLIN) break;
-        alignas(fanotify_event_metadata) char events[4096];
-        ssize_t left = ::read(monitor, events, sizeof events);
-        auto* e = reinterpret_cast<fanotify_event_metadata*>(events);
-        for (; left > 0 && FAN_EVENT_OK(e, left); e = FAN_EVENT_NEXT(e, left)) {
-          if (e->mask & FAN_ACCESS_PERM) {
-            const fanotify_response answer = {
-                e->fd, ++reads <= allowed ? __u32{FAN_ALLOW} : __u32{FAN_DENY}};
-            (void)!::write(monitor, &answer, sizeof answer);
-          }
-          if (e->fd >= 0) ::close(e->fd);
-        }
-      }
-      ::close(monitor);
-    });
-  }
-  ~ReadsTurnedDownAfter() {
-    if (!Watching()) return;
-    (void)!::write(stop_[1], "", 1);
-    answering_.join();
-    for (int fd : stop_) ::close(fd);
-  }
-  ReadsTurnedDownAfter(const ReadsTurnedDownAfter&) = delete;
-  ReadsTurnedDownAfter& operator=(const ReadsTurnedDownAfter&) = delete;
-  bool Watching() const { return answering_.joinable(); }
-
- private:
-  int stop_[2] = {-1, -1};
-  std::thread answering_;
-};
 
 class GedcomExtractTest : public NetworkCommandTest {
  protected:

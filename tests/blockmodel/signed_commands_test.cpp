@@ -18,6 +18,7 @@
 #include "model/core/random.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "support/reads_turned_down.h"
 
 namespace omrex::test {
 namespace {
@@ -584,6 +585,31 @@ TEST_F(SignedCommandsTest, SignedModelFilesLoadEveryCharacterAsItStands) {
   ASSERT_TRUE(LoadSignedModel(TempPath("lower.sml")));
   ASSERT_TRUE(SaveSignedModel(TempPath("copy.sml")));
   EXPECT_EQ(ReadFile(TempPath("copy.sml")), "P.n\npN.\n...\n");
+}
+
+// A model file whose read fails midway, loaded as the panel's button loads it (outside any
+// command), leaves the grid as it was and says why; unhindered, the same file loads.
+TEST_F(SignedCommandsTest, AModelFileWhoseReadFailsMidwayLeavesTheGrid) {
+  ReadInputs("signed.net start.clu");
+  CurrentPartition->p = {0, 1, 2, 3, 1, 2, 3};
+  LayoutSignedGrid();
+  ui.Answer("0");
+  ASSERT_TRUE(FillSignedGrid());
+  // Its first line is longer than a block.
+  const std::string path = WriteTemp("long.sml", std::string(size_t{3} << 20, 'P') + "\nNNN\n");
+  const auto cell = [](int32_t col, int32_t row) { return *Options().StringGrid1.Cell(col, row); };
+  ui.warnings.clear();
+  {
+    const ReadsTurnedDownAfter monitor(path, 1);
+    if (!monitor.Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+    EXPECT_FALSE(LoadSignedModel(path));
+  }
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{TurnedDownWarning(path)});
+  EXPECT_EQ(cell(1, 1), "0");
+  EXPECT_EQ(cell(1, 2), "0");
+  ASSERT_TRUE(LoadSignedModel(path));
+  EXPECT_EQ(cell(1, 1), "P");
+  EXPECT_EQ(cell(1, 2), "N");
 }
 
 // A loaded "p" is shown as it stands and is a free block: the run reports it by the sign

@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string_view>
 
 #include "draw/draw_commands.h"
 #include "draw/draw_fixture.h"
 #include "export/export_commands.h"
 #include "export/export_values.h"
+#include "export/shapes.h"
 #include "export/svg_writer.h"
 #include "macro/command_catalog.h"
 #include "model/core/clock.h"
@@ -24,6 +26,7 @@
 #include "model/session/export_defaults.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "support/reads_turned_down.h"
 
 namespace omrex::test {
 namespace {
@@ -824,6 +827,48 @@ TEST_F(SvgExportTest, AFileNotWrittenIsTheOneNamed) {
     }
     std::filesystem::remove_all(x + ".svg");
     std::filesystem::remove_all(c.blocked);
+  }
+}
+
+// A shapes file whose read fails midway, as the export checks it (its SHAPE lines after the
+// first block) or as the shapes are read from it, fails the export: the warning names the
+// shapes file and the reason, and the picture is a file not written, counted, so that a
+// batch run ends with 1. Unhindered, the picture is written.
+TEST_F(SvgExportTest, AShapesFileWhoseReadFailsMidwayWritesNoPicture) {
+  Square();
+  std::string shapes, padding;
+  for (const std::string& line : DefaultShapesFileLines()) shapes += line + "\n";
+  for (int k = 0; k < 15000; ++k) padding += "% " + std::string(98, '-') + "\n";
+  const std::string x = TempPath("x");
+  const std::string file = TempPath("shapes.cfg");
+  for (const std::string& text : {padding + shapes, shapes + padding}) {
+    SCOPED_TRACE(text.starts_with("%") ? "checked" : "read");
+    WriteTemp("shapes.cfg", text);
+    for (const char* kind : {"General1", "EPSPS1"}) {
+      SCOPED_TRACE(kind);
+      const bool svg = std::string_view(kind) == "General1";
+      const std::string picture = x + (svg ? ".svg" : ".eps");
+      MacroLine line(svg ? "E 1 SVG 0 0 0 0 0 \"" + picture + "\" 1 0"
+                         : "E 1 EPS 0 0 0 0 0 \"" + picture + "\"");
+      const CommandRecord* record = FindDrawWindowRecord(kind);
+      ASSERT_NE(record, nullptr);
+      ui.warnings.clear();
+      const int64_t before = FilesNotWritten();
+      {
+        const ReadsTurnedDownAfter monitor(file, 1);
+        if (!monitor.Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+        ReplayLineOfRecord(*record, line, MacroSlotOffsets{});
+      }
+      EXPECT_EQ(ui.warnings, (std::vector<std::string>{
+                                 TurnedDownWarning(file),
+                                 "It is not possible to write to file " + picture}));
+      EXPECT_EQ(FilesNotWritten(), before + 1);
+      EXPECT_FALSE(std::filesystem::exists(picture));
+      MacroLine again(line.Text());
+      EXPECT_TRUE(ReplayLineOfRecord(*record, again, MacroSlotOffsets{}));
+      EXPECT_TRUE(std::filesystem::is_regular_file(picture));
+      std::filesystem::remove(picture);
+    }
   }
 }
 

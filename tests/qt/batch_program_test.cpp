@@ -31,6 +31,7 @@
 #include "qt/qt_messages.h"
 #include "qt/qt_text.h"
 #include "support/fixture.h"
+#include "support/reads_turned_down.h"
 #include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "ui/shell_reset.h"
@@ -471,6 +472,62 @@ TEST_F(BatchProgramTest, ALargeNetworkIsReadWhenNoThreadCanStart) {
               std::string::npos)
         << ReadFile(NewestLog());
   }
+}
+
+// A file whose read fails midway, after its first block, is not read: a network of 60000
+// vertices, named on the command line or read by a macro's line, and a project holding it
+// end the run with 1, the warning on standard error naming the file and the system's
+// reason, and nothing is logged for it. A settings file of the working directory whose
+// read fails is warned of, the run goes on with the start values, and the file stays as
+// it was. Read whole, each is read and the run ends with 0.
+TEST_F(BatchProgramTest, AFileWhoseReadFailsMidwayIsNotReadAndEndsTheRunWithOne) {
+  std::string net = "*Vertices 60000\n";
+  for (int k = 1; k <= 60000; ++k) net += std::to_string(k) + " \"v" + std::to_string(k) + "\"\n";
+  net += "*Edges\n";
+  for (int k = 1; k < 60000; ++k) net += std::to_string(k) + " " + std::to_string(k + 1) + "\n";
+  const std::string large = WriteTemp("large.net", net);
+  WriteTemp("read.mcr", "N 1 RDN \"" + large + "\" (60000)\n");
+  const std::string project = WriteTemp("large.omx", "*Network large\n" + net);
+  const struct {
+    const char* file;
+    std::string failing;
+  } cases[] = {{"large.net", large}, {"read.mcr", large}, {"large.omx", project}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    RunResult r;
+    {
+      const ReadsTurnedDownAfter monitor(c.failing, 1);
+      if (!monitor.Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+      r = Run({c.file});
+    }
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(TurnedDownWarning(c.failing)), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(NewestLog()).find("RDN \"" + large), std::string::npos);
+    const RunResult whole = Run({c.file});
+    ASSERT_TRUE(whole.finished);
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(whole.err, "");
+    EXPECT_NE(ReadFile(NewestLog()).find("\"" + c.failing + "\""), std::string::npos);
+  }
+
+  std::string settings = "Form1.FontSize 14\n";
+  for (int k = 0; k < 80000; ++k) settings += "Something.Else 3\n";
+  const std::string ini = WriteTemp("omrex.ini", settings);
+  RunResult r;
+  {
+    const ReadsTurnedDownAfter monitor(ini, 1);
+    r = Run({DataPath("classes.clu")});
+  }
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "Warning: " + TurnedDownWarning(ini) + "\n");
+  EXPECT_TRUE(ReadFile(ini) == settings);
+  const RunResult whole = Run({DataPath("classes.clu")});
+  EXPECT_EQ(whole.exitCode, 0) << whole.err;
+  EXPECT_EQ(whole.err, "");
+  EXPECT_NE(ReadFile(ini).find("Form1.FontSize 14\n"), std::string::npos);
+  EXPECT_FALSE(ReadFile(ini) == settings);
 }
 
 TEST_F(BatchProgramTest, AMacroRecordedInTheProgramReplaysWithItsRecordedValues) {

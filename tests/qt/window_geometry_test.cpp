@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "qt/qt_frontend.h"
+#include "support/fixture.h"
+#include "support/reads_turned_down.h"
 #include "ui/window_geometry.h"
 
 namespace omrex {
@@ -24,6 +26,26 @@ TEST(WindowGeometry, KeysOfTheWindowInFileOrderWithSigns) {
     EXPECT_EQ(got[k].value, want[k].second) << k;
   }
   EXPECT_TRUE(ReadWindowGeometry("/nonexistent/omrex.ini", "Form4").empty());
+}
+
+// A settings file whose read fails midway gives the window no place from it at all, and
+// says why; unhindered, the keys at its end are read too.
+class WindowGeometryFile : public test::OmrexTest {};
+
+TEST_F(WindowGeometryFile, AFileWhoseReadFailsMidwayGivesNoPlace) {
+  std::string text = "Form4.Left 12\n";
+  for (int k = 0; k < 80000; ++k) text += "Something.Else 3\n";
+  const std::string path = WriteTemp("omrex.ini", text + "Form4.Top 34\n");
+  {
+    const test::ReadsTurnedDownAfter monitor(path, 1);
+    if (!monitor.Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+    EXPECT_TRUE(ReadWindowGeometry(path, "Form4").empty());
+  }
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{test::TurnedDownWarning(path)});
+  const std::vector<GeometryAssignment> whole = ReadWindowGeometry(path, "Form4");
+  ASSERT_EQ(whole.size(), 2u);
+  EXPECT_EQ(whole[1].key, GeometryKey::Top);
+  EXPECT_EQ(whole[1].value, 34);
 }
 
 bool Intersect(const ScreenRect& a, const ScreenRect& b) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "model/session/report.h"
 #include "model/session/sessionlog.h"
 #include "shell_fixture.h"
+#include "support/reads_turned_down.h"
 #include "model/session/command_memory.h"
 #include "ui/macro_wiring.h"
 #include "ui/main_menus.h"
@@ -178,6 +181,41 @@ TEST_F(RepeatCommandTest, LogProblemsAreShownAndNothingRuns) {
   }
   EXPECT_FALSE(ShowRunCommandPanel());
   EXPECT_TRUE(LastCommands().items.empty());
+}
+
+// A session log whose read fails midway is not taken in part, from the Options window's
+// buttons (outside any command) as from the menu: the warning names the log and the
+// reason, nothing is asked or run, and Run Command lists nothing. Unhindered, every
+// command of the log is listed.
+TEST_F(RepeatCommandTest, ALogWhoseReadFailsMidwayIsNotTakenInPart) {
+  {
+    std::ofstream log(SessionLogFileName, std::ios::app);
+    for (int k = 1; k <= 60000; ++k) log << "C " << k << " COMP 1 [2] [1] (6)\n";
+  }
+  const struct {
+    const char* what;
+    std::function<bool()> run;
+  } ways[] = {
+      {"Repeat", [] { return OptionsButtonClick("Button4"); }},
+      {"Run Command", [] { return OptionsButtonClick("Button11"); }},
+      {"the menu's Run Command", [] { return RunMenuItem("EditRepeatLastCommand1"); }},
+      {"Store Scalars", [] { return RunMenuItem("SaveScalarsobtainedbylastcommand1"); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    ui.warnings.clear();
+    {
+      const ReadsTurnedDownAfter monitor(SessionLogFileName, 1);
+      if (!monitor.Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+      EXPECT_FALSE(way.run());
+    }
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{TurnedDownWarning(SessionLogFileName)});
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(LastCommands().items.empty());
+    EXPECT_EQ(VectorList, nullptr);
+  }
+  ASSERT_TRUE(OptionsButtonClick("Button11"));
+  EXPECT_EQ(LastCommands().items.size(), 60000u);
 }
 
 TEST_F(RepeatCommandTest, StoreScalarsMakesLabelledScalarsAndLogsTheKeyword) {

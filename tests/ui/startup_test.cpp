@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
 #include "model/core/constants.h"
@@ -13,6 +16,7 @@
 #include "model/session/selectors.h"
 #include "shell_fixture.h"
 #include "support/alloc_limit.h"
+#include "support/reads_turned_down.h"
 #include "model/session/command_memory.h"
 #include "ui/settings.h"
 #include "model/session/shell.h"
@@ -42,6 +46,22 @@ class StartupTest : public ShellTest {
     o.changeCurrentDirectory = false;
     o.seedRandom = false;
     return o;
+  }
+  // No object is left but the partition named partition (none when null), and the numbers
+  // of the networks were given back.
+  static void NothingLeftBut(const char* partition) {
+    EXPECT_EQ(NetworkList, nullptr);
+    EXPECT_EQ(NextNetworkNumber, 1);
+    EXPECT_EQ(PermutationList, nullptr);
+    EXPECT_EQ(VectorList, nullptr);
+    EXPECT_EQ(ClusterList, nullptr);
+    EXPECT_EQ(HierarchyList, nullptr);
+    if (partition == nullptr) {
+      EXPECT_EQ(PartitionList, nullptr);
+    } else {
+      ASSERT_EQ(ListLength(PartitionList), 1);
+      EXPECT_NE(PartitionList->vsebina.find(partition), std::string::npos);
+    }
   }
 };
 
@@ -171,20 +191,6 @@ TEST_F(StartupTest, MemoryRunningOutAtEveryWayInEndsThatWayWithItsWarning) {
     fs::create_symlink("/dev/zero", TempPath(name));
     return TempPath(name);
   };
-  const auto nothingLeftBut = [](const char* partition) {
-    EXPECT_EQ(NetworkList, nullptr);
-    EXPECT_EQ(NextNetworkNumber, 1);
-    EXPECT_EQ(PermutationList, nullptr);
-    EXPECT_EQ(VectorList, nullptr);
-    EXPECT_EQ(ClusterList, nullptr);
-    EXPECT_EQ(HierarchyList, nullptr);
-    if (partition == nullptr) {
-      EXPECT_EQ(PartitionList, nullptr);
-    } else {
-      ASSERT_EQ(ListLength(PartitionList), 1);
-      EXPECT_NE(PartitionList->vsebina.find(partition), std::string::npos);
-    }
-  };
   const std::string good = DataPath("classes.clu");
   const std::string start = Dir("start");
   const auto started = [&] {
@@ -210,7 +216,7 @@ TEST_F(StartupTest, MemoryRunningOutAtEveryWayInEndsThatWayWithItsWarning) {
     EXPECT_FALSE(ok);
     ASSERT_FALSE(ui.warnings.empty());
     EXPECT_EQ(ui.warnings.front().rfind("Not enough memory", 0), 0u) << ui.warnings.front();
-    nothingLeftBut("classes");
+    NothingLeftBut("classes");
     fs::remove(z);
   }
 
@@ -226,7 +232,7 @@ TEST_F(StartupTest, MemoryRunningOutAtEveryWayInEndsThatWayWithItsWarning) {
     }
     EXPECT_EQ(result, StartResult::Failed);
     EXPECT_EQ(ui.warnings, std::vector<std::string>{"Not enough memory."});
-    nothingLeftBut(nullptr);
+    NothingLeftBut(nullptr);
     fs::remove(z);
   }
 
@@ -262,6 +268,157 @@ TEST_F(StartupTest, MemoryRunningOutAtEveryWayInEndsThatWayWithItsWarning) {
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_TRUE(fs::exists(start + "/rep1.rep"));
   EXPECT_NE(ReadFile(start + "/omrex.ini").find("Form1.FontSize"), std::string::npos);
+}
+
+// A read that fails midway, after the first block of a file, at each way into the program
+// fails that way with the file's name and the system's reason, never the program: a file
+// of the command line of every kind (a network in the program's format and in foreign
+// ones, time events, a partition, a vector, a cluster, a hierarchy, a project, a settings
+// file, a macro whose own read fails and one whose line reads such a network), and the
+// start-up's redirection and settings files (the start goes on without them; a settings
+// file read in part applies nothing, and the closing leaves it as it was). Nothing the
+// failed way made is left, and the file after it is read. Unhindered, each reads whole.
+TEST_F(StartupTest, AReadThatFailsMidwayFailsItsWayWithTheReason) {
+  const std::string start = Dir("start");
+  const std::string good = DataPath("classes.clu");
+  const auto started = [&] {
+    ui.warnings.clear();
+    return InitializeProgram(start, Quiet()) == StartResult::Started;
+  };
+  const auto warned = [&](const std::string& file) {
+    return std::find(ui.warnings.begin(), ui.warnings.end(), TurnedDownWarning(file)) !=
+           ui.warnings.end();
+  };
+  // count lines made by line(k), k = 1 .. count: each file is far longer than a block.
+  const auto lines = [](int count, const std::function<std::string(int)>& line) {
+    std::string text;
+    for (int k = 1; k <= count; ++k) text += line(k) + "\n";
+    return text;
+  };
+  const auto str = [](int k) { return std::to_string(k); };
+  const std::string network =
+      "*Vertices 60000\n" + lines(60000, [&](int k) { return str(k) + " \"v" + str(k) + "\""; }) +
+      "*Edges\n" + lines(59999, [&](int k) { return str(k) + " " + str(k + 1); });
+  const std::string bigNet = WriteTemp("start/big.net", network);
+  const int32_t fontSize = Options().FontSize;
+  const struct {
+    const char* name;     // the file of the command line, in the start directory
+    std::string text;
+    std::string failing;  // the file whose reads fail: the file itself when empty
+    std::function<void()> readWhole;
+  } cases[] = {
+      {"z.net", network, "",
+       [] {
+         ASSERT_NE(CurrentNetwork, nullptr);
+         EXPECT_EQ(CurrentNetwork->dimen, 60000);
+         EXPECT_EQ(CountLines(CurrentNetwork), 59999);
+       }},
+      {"z.ged",
+       "0 HEAD\n1 CHAR UTF-8\n" +
+           lines(30000, [&](int k) { return "0 @I" + str(k) + "@ INDI\n1 NAME P" + str(k) + " /Q/"; }) +
+           "0 TRLR\n",
+       "", [] { EXPECT_NE(CurrentNetwork, nullptr); }},
+      {"z.dat",
+       "DL\nN=800\nDATA:\n" + lines(800, [](int k) {
+         std::string row;
+         for (int j = 1; j <= 800; ++j) row += j == k + 1 ? "1 " : "0 ";
+         return row;
+       }),
+       "",
+       [] {
+         ASSERT_NE(CurrentNetwork, nullptr);
+         EXPECT_EQ(CurrentNetwork->dimen, 800);
+         EXPECT_EQ(CountLines(CurrentNetwork), 799);
+       }},
+      {"z.tim",
+       "*Vertices 60000\n*Events\nTI 1\n" +
+           lines(60000, [&](int k) { return "AV " + str(k) + " \"v" + str(k) + "\""; }) +
+           lines(59999, [&](int k) { return "AE " + str(k) + " " + str(k + 1) + " 1"; }),
+       "", [] { EXPECT_NE(CurrentNetwork, nullptr); }},
+      {"z.clu", "*Vertices 400000\n" + lines(400000, [](int) { return "12"; }), "",
+       [] {
+         ASSERT_NE(CurrentPartition, nullptr);
+         EXPECT_EQ(CurrentPartition->dimen, 400000);
+       }},
+      {"z.vec", "*Vertices 300000\n" + lines(300000, [](int) { return "0.25"; }), "",
+       [] {
+         ASSERT_NE(CurrentVector, nullptr);
+         EXPECT_EQ(CurrentVector->dimen, 300000);
+       }},
+      {"z.cls", lines(200000, str), "",
+       [] {
+         ASSERT_NE(CurrentCluster, nullptr);
+         EXPECT_EQ(CurrentCluster->dimen, 200000);
+       }},
+      {"z.hie",
+       " +\"Root\" 0 0.000 100000 \"\"\n" + lines(100000, [&](int k) { return "   *  " + str(k); }),
+       "", [] { EXPECT_NE(CurrentHierarchy, nullptr); }},
+      {"z.omx", "*Network big\n" + network + "*Partition small\n*Vertices 3\n1\n2\n3\n", "",
+       [] {
+         EXPECT_NE(CurrentNetwork, nullptr);
+         EXPECT_NE(CurrentPartition, nullptr);
+       }},
+      {"z.ini",
+       "Form1.FontSize 14\n" + lines(80000, [](int) { return "Something.Else 3"; }) +
+           "Form1.FontSize 16\n",
+       "", [] { EXPECT_EQ(Options().FontSize, 16); }},
+      {"z.mcr", "N 1 RDN \"" + bigNet + "\" (60000)\n", bigNet,
+       [] {
+         ASSERT_NE(CurrentNetwork, nullptr);
+         EXPECT_EQ(CountLines(CurrentNetwork), 59999);
+       }},
+      {"y.mcr", "C 1 RDC \"" + good + "\" (7)\n", "", [] { EXPECT_NE(CurrentPartition, nullptr); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string z = WriteTemp("start/" + std::string(c.name), c.text);
+    const std::string failing = c.failing.empty() ? z : c.failing;
+    ASSERT_TRUE(started());
+    bool ok = true;
+    {
+      const ReadsTurnedDownAfter monitor(failing, 1);
+      if (!monitor.Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+      ok = ShowProgram({z, good}, start);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(warned(failing)) << testing::PrintToString(ui.warnings);
+    EXPECT_EQ(Options().FontSize, fontSize);
+    NothingLeftBut("classes");
+    // Read whole, the same file makes what it holds.
+    ASSERT_TRUE(started());
+    EXPECT_TRUE(ShowProgram({z}, start)) << testing::PrintToString(ui.warnings);
+    c.readWhole();
+    fs::remove(z);
+  }
+
+  // The start-up: a redirection file whose read fails redirects nothing, and the settings
+  // keep their start values; both warn, and the program starts.
+  const std::string other = Dir("other");
+  const std::string redirection = WriteTemp("start/omrex.dir", other + "\n");
+  const std::string settings = WriteTemp(
+      "start/omrex.ini", "Form1.FontSize 14\n" + lines(80000, [](int) { return "Something.Else 3"; }));
+  {
+    const ReadsTurnedDownAfter redirectionMonitor(redirection, 1), settingsMonitor(settings, 1);
+    ASSERT_TRUE(started());
+  }
+  EXPECT_EQ(WorkDir, start);
+  EXPECT_TRUE(warned(redirection)) << testing::PrintToString(ui.warnings);
+  fs::remove(redirection);
+  {
+    const ReadsTurnedDownAfter monitor(settings, 1);
+    ASSERT_TRUE(started());
+  }
+  EXPECT_TRUE(warned(settings)) << testing::PrintToString(ui.warnings);
+  EXPECT_EQ(Options().FontSize, fontSize);
+  const std::string kept = ReadFile(settings);
+  EXPECT_EQ(CloseProgram(), CloseResult::NotWritten);
+  EXPECT_EQ(ReadFile(settings), kept);
+  // Unhindered, the settings are read, and written at the closing.
+  ASSERT_TRUE(started());
+  EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+  EXPECT_EQ(Options().FontSize, 14);
+  EXPECT_EQ(CloseProgram(), CloseResult::Written);
+  EXPECT_NE(ReadFile(settings), kept);
 }
 
 }  // namespace

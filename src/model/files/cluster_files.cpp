@@ -68,6 +68,9 @@ bool ReadClusterBody(kazsku& head, TextFileReader& in, const std::string& labelN
   } catch (const std::bad_alloc&) {
     ok = false;
     failure = "Not enough memory!";
+  } catch (const TextFileReadError& e) {
+    ok = false;
+    failure = e.what();
   }
   if (!ok) {
     if (standalone)

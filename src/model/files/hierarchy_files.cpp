@@ -127,6 +127,8 @@ bool ReadHierarchyBody(kazhi& head, TextFileReader& in, const std::string& label
     if (ReadNodes(in, H, badLine, endLine) == ReadResult::Malformed) failure = "Error reading file!";
   } catch (const std::bad_alloc&) {
     failure = "Not enough memory!";
+  } catch (const TextFileReadError& e) {
+    failure = e.what();
   }
   if (!failure.empty()) {
     bool ok = true;

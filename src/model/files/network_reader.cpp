@@ -460,6 +460,14 @@ NetworkRead ReadNetwork(const std::string& FileName, bool Standalone,
   st.UnicodeFile = st.File->hasBom();
 
   kaz previous = CurrentNetwork;
+  // Memory that runs out, or a read of the file that fails, fails the read: the network
+  // being read is disposed.
+  auto failRead = [&](const std::string& warning) {
+    st.Adder.reset();
+    // Also a network whose creation ran out of memory half-way is disposed.
+    if (!st.Network && CurrentNetwork != previous) st.Network = CurrentNetwork;
+    FailNetworkRead(st, warning);
+  };
   try {
     while (true) {
       ReadOneNetwork(st, read.endLine);
@@ -473,10 +481,9 @@ NetworkRead ReadNetwork(const std::string& FileName, bool Standalone,
       ++st.MoleculeIndex;
     }
   } catch (const std::bad_alloc&) {
-    st.Adder.reset();
-    // Also a network whose creation ran out of memory half-way is disposed.
-    if (!st.Network && CurrentNetwork != previous) st.Network = CurrentNetwork;
-    FailNetworkRead(st, "Not enough memory.");
+    failRead("Not enough memory.");
+  } catch (const TextFileReadError& e) {
+    failRead(e.what());
   }
   read.kind = st.Kind;
   read.firstModeSize = st.FirstModeSize;

@@ -196,18 +196,22 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
   return true;
 }
 
-// A read that runs out of memory (a line too long to hold, say) leaves no object.
+// A read that runs out of memory (a line too long to hold, say), or whose read of the file
+// fails, leaves no object.
 bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool partition,
                 std::string& endLine) {
   const kazclu previous = current;
   kazclu made = nullptr;
+  std::string readFailure;
   try {
     return ReadValuesBody(head, src, current, partition, made, endLine);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
+  } catch (const TextFileReadError& e) {
+    readFailure = e.what();
   }
   if (made) DropObject(head, made, current, previous, partition);
-  ShowWarning("Not enough memory.");
+  ShowWarning(readFailure.empty() ? "Not enough memory." : readFailure);
   CloseSource(src);
   EndInfoReport();
   return false;

@@ -262,20 +262,24 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   return true;
 }
 
-// A read that runs out of memory (a line too long to hold, say) leaves no vector.
+// A read that runs out of memory (a line too long to hold, say), or whose read of the file
+// fails, leaves no vector.
 bool ReadVectorSource(kazvec& head, const ReadSource& src, kazvec& current,
                       std::string& endLine) {
   ReadBlock block;
   block.Begin("Reading Vector   ---    " + src.name);
   const kazvec previous = current;
   std::vector<kazvec> made;
+  std::string readFailure;
   try {
     return ReadVectorsBody(head, src, current, block, made, endLine);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
+  } catch (const TextFileReadError& e) {
+    readFailure = e.what();
   }
   DropVectors(head, made, current, previous);
-  ShowWarning("Not enough memory.");
+  ShowWarning(readFailure.empty() ? "Not enough memory." : readFailure);
   CloseSource(src);
   block.EndInfo();
   return false;

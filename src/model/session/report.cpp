@@ -316,17 +316,26 @@ bool SaveTreeViewOrToReport(const ReportSource& window, const std::vector<TreeTe
 bool AppendTempFileToReport(const std::string& caption) {
   const std::string name = ScratchFileName();
   TextFileReader in;
-  if (!in.open(name)) {
-    UI().ShowWarning("Cannot open file " + name);
+  // The file is read to its end before the report takes a line of it, so that a read that
+  // fails midway adds nothing.
+  std::vector<std::string> lines;
+  try {
+    if (!in.open(name)) {
+      UI().ShowWarning("Cannot open file " + name);
+      return false;
+    }
+    std::string line;
+    while (in.getLine(line)) lines.push_back(line);
+  } catch (const TextFileReadError& e) {
+    UI().ShowWarning(e.what());
     return false;
   }
+  in.close();
   ReportLine("");
   ReportLine(kSingleRule);
   ReportLine(caption);
   ReportLine(kSingleRule);
-  std::string line;
-  while (in.getLine(line)) ReportLine(line);
-  in.close();
+  for (const std::string& line : lines) ReportLine(line);
   ReportLine("");
   return true;
 }

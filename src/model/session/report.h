@@ -139,7 +139,8 @@ bool SaveTreeViewOrToReport(const ReportSource& window, const std::vector<TreeTe
                             const std::string& fileName);
 
 // Appends the scratch file x.tmp of WorkDir to the report, framed by the caption between
-// two lines of 78 "-"; false (with "Cannot open file " + name) when it cannot be read.
+// two lines of 78 "-"; false (with "Cannot open file " + name, and the reason when a read
+// of it fails) when it cannot be read, and then nothing of it is appended.
 bool AppendTempFileToReport(const std::string& caption);
 
 }  // namespace omrex

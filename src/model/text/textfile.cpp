@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 #include "model/text/text_routines.h"
 
@@ -36,13 +37,20 @@ size_t FindHighByte(const char* p, size_t from, size_t to) {
   return i;
 }
 
-// Up to n bytes of the file at offset; 0 at its end (or on a read error).
-size_t ReadAt(int fd, char* to, size_t n, int64_t offset) {
+// Up to n bytes of the file at offset, an interrupted read tried again; 0 at its end, -1
+// (with errno) when the read fails.
+ssize_t PreadRetried(int fd, char* to, size_t n, int64_t offset) {
   for (;;) {
     const ssize_t got = ::pread(fd, to, n, static_cast<off_t>(offset));
-    if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) return 0;
+    if (got >= 0 || errno != EINTR) return got;
   }
+}
+
+// Up to n bytes of the file at offset; 0 at its end (or on a read error, which the
+// writers' callers find by the length).
+size_t ReadAt(int fd, char* to, size_t n, int64_t offset) {
+  const ssize_t got = PreadRetried(fd, to, n, offset);
+  return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
 // Checks text handed over in pieces for UTF-8: a sequence cut at the end of a piece is
@@ -98,12 +106,18 @@ constexpr size_t kCheckBlock = size_t(1) << 18;
 }  // namespace
 
 // ---------------------------------------------------------------- reader
+TextFileReadError::TextFileReadError(const std::string& fileName, int error)
+    : std::runtime_error("Cannot open file " + fileName + "\n" +
+                         std::system_category().message(error)),
+      error_(error) {}
+
 TextFileReader::TextFileReader(size_t blockSize) : blockSize_(std::max<size_t>(blockSize, 1)) {}
 
 TextFileReader::~TextFileReader() { close(); }
 
 bool TextFileReader::open(const std::string& name, Load load) {
   close();
+  name_ = name;
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
@@ -111,48 +125,41 @@ bool TextFileReader::open(const std::string& name, Load load) {
     ::close(fd);
     return false;
   }
-  // Files that report size 0 (empty, or generated like those under /proc) and pipes are
-  // read whole, and so are a file smaller than a block and a file the caller wants apart
-  // from later changes.
-  if (load == Load::Whole || !S_ISREG(st.st_mode) || st.st_size == 0 ||
-      static_cast<uint64_t>(st.st_size) < blockSize_) {
-    bool read = false;
-    try {
-      read = readWhole(fd, S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0);
-    } catch (...) {
+  try {
+    // Files that report size 0 (empty, or generated like those under /proc) and pipes are
+    // read whole, and so are a file smaller than a block and a file the caller wants apart
+    // from later changes.
+    if (load == Load::Whole || !S_ISREG(st.st_mode) || st.st_size == 0 ||
+        static_cast<uint64_t>(st.st_size) < blockSize_) {
+      try {
+        readWhole(fd, S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0);
+      } catch (...) {
+        ::close(fd);
+        throw;
+      }
       ::close(fd);
-      close();
-      throw;
-    }
-    ::close(fd);
-    if (!read) {
-      close();
-      return false;
-    }
-    whole_ = atEnd_ = true;
-    fileSize_ = static_cast<int64_t>(len_);
-  } else {
-    fd_ = fd;
-    fileSize_ = static_cast<int64_t>(st.st_size);
-    (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-    try {
+      whole_ = atEnd_ = true;
+      fileSize_ = static_cast<int64_t>(len_);
+    } else {
+      fd_ = fd;
+      fileSize_ = static_cast<int64_t>(st.st_size);
+      (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
       while (len_ < 3 && readBlock()) {
       }
-    } catch (...) {
-      close();
-      throw;
     }
+    open_ = true;
+    bom_ = len_ >= 3 && std::memcmp(buf_.get(), "\xEF\xBB\xBF", 3) == 0;
+    start_ = bom_ ? 3 : 0;
+    state_ = State::AsciiSoFar;
+    restChecked_ = false;
+    pos_ = lfFrom_ = start_;
+    lfKnown_ = false;
+    lineNumber_ = 0;
+    noteNewBytes(start_);
+  } catch (...) {
+    close();
+    throw;
   }
-  name_ = name;
-  open_ = true;
-  bom_ = len_ >= 3 && std::memcmp(buf_.get(), "\xEF\xBB\xBF", 3) == 0;
-  start_ = bom_ ? 3 : 0;
-  state_ = State::AsciiSoFar;
-  restChecked_ = false;
-  pos_ = lfFrom_ = start_;
-  lfKnown_ = false;
-  lineNumber_ = 0;
-  noteNewBytes(start_);
   return true;
 }
 
@@ -190,7 +197,7 @@ void TextFileReader::rewind() {
 }
 
 // Reads everything fd gives into the buffer (sizeHint: the size the file reports).
-bool TextFileReader::readWhole(int fd, size_t sizeHint) {
+void TextFileReader::readWhole(int fd, size_t sizeHint) {
   cap_ = sizeHint > 0 ? sizeHint + 1 : size_t(1) << 16;  // one byte more finds the end
   buf_.reset(new char[cap_]);
   len_ = 0;
@@ -205,11 +212,18 @@ bool TextFileReader::readWhole(int fd, size_t sizeHint) {
     const ssize_t got = ::read(fd, buf_.get() + len_, cap_ - len_);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return false;
+      throw TextFileReadError(name_, errno);
     }
-    if (got == 0) return true;
+    if (got == 0) return;
     len_ += static_cast<size_t>(got);
   }
+}
+
+// Up to n bytes of the file at offset; 0 at its end. A read that fails throws.
+size_t TextFileReader::readAt(char* to, size_t n, int64_t offset) const {
+  const ssize_t got = PreadRetried(fd_, to, n, offset);
+  if (got < 0) throw TextFileReadError(name_, errno);
+  return static_cast<size_t>(got);
 }
 
 // Appends the next bytes of the file to the buffer, growing it when less than a block is
@@ -224,7 +238,7 @@ bool TextFileReader::readBlock() {
     cap_ = want;
   }
   const size_t got =
-      ReadAt(fd_, buf_.get() + len_, cap_ - len_, bufOffset_ + static_cast<int64_t>(len_));
+      readAt(buf_.get() + len_, cap_ - len_, bufOffset_ + static_cast<int64_t>(len_));
   if (got == 0) {
     atEnd_ = true;
     return false;
@@ -246,7 +260,12 @@ bool TextFileReader::fill() {
   }
   const size_t from = len_;
   if (!readBlock()) return false;
-  noteNewBytes(from);
+  try {
+    noteNewBytes(from);
+  } catch (...) {
+    len_ = from;  // read again by the next call, and looked through then
+    throw;
+  }
   return true;
 }
 
@@ -274,7 +293,7 @@ bool TextFileReader::validUtf8From(int64_t offset) {
   if (!atEnd_) {
     std::unique_ptr<char[]> block(new char[kCheckBlock]);
     for (;;) {
-      const size_t got = ReadAt(fd_, block.get(), kCheckBlock, offset);
+      const size_t got = readAt(block.get(), kCheckBlock, offset);
       if (got == 0) break;
       if (!check.feed(block.get(), got)) return false;
       offset += static_cast<int64_t>(got);
@@ -286,11 +305,10 @@ bool TextFileReader::validUtf8From(int64_t offset) {
 TextEncoding TextFileReader::encoding() {
   if (open_ && state_ == State::AsciiSoFar && !atEnd_ && !restChecked_) {
     // The buffer has been checked as it filled: look through the rest of the file.
-    restChecked_ = true;
     std::unique_ptr<char[]> block(new char[kCheckBlock]);
     int64_t offset = bufOffset_ + static_cast<int64_t>(len_);
     for (;;) {
-      const size_t got = ReadAt(fd_, block.get(), kCheckBlock, offset);
+      const size_t got = readAt(block.get(), kCheckBlock, offset);
       if (got == 0) break;
       const size_t high = FindHighByte(block.get(), 0, got);
       if (high < got) {
@@ -302,6 +320,7 @@ TextEncoding TextFileReader::encoding() {
       }
       offset += static_cast<int64_t>(got);
     }
+    restChecked_ = true;
   }
   return state_ == State::Cp1252 ? TextEncoding::Cp1252 : TextEncoding::Utf8;
 }

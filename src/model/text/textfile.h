@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,20 @@
 namespace omrex {
 
 enum class TextEncoding { Utf8, Cp1252 };
+
+// A read of a text file that failed (EIO and the like) while the file was read: what()
+// is the warning, "Cannot open file " + the name, and on a second line the system's
+// reason. A file read thus fails as a whole; no reader takes the bytes before the failure
+// for the file.
+class TextFileReadError : public std::runtime_error {
+ public:
+  TextFileReadError(const std::string& fileName, int error);
+  // The errno of the failed read.
+  int error() const { return error_; }
+
+ private:
+  int error_;
+};
 
 // Reads a text file line by line. A regular file is read through a buffer, block by block
 // (the buffer grows to hold the longest line), so memory stays small however large the
@@ -30,7 +45,11 @@ enum class TextEncoding { Utf8, Cp1252 };
 // over the bytes. The encoding of a file without a mark is decided when the first byte
 // above 127 is met: the rest of the file is then checked once for UTF-8 (files of ASCII
 // only are never checked twice). Allocation failures (a line too long for memory) throw
-// std::bad_alloc; the file readers catch it.
+// std::bad_alloc. A read that fails (an I/O error; an interrupted read is tried again)
+// throws TextFileReadError from whichever call read: open, getLine, eof, rewind or
+// encoding; it never reads as the end of the file. The object readers, and the readers
+// that run outside any command, catch it and fail their read; elsewhere the command frame
+// does.
 class TextFileReader {
  public:
   enum class Load {
@@ -45,7 +64,8 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  // Opens the file for reading; false when it cannot be opened, read or is a directory.
+  // Opens the file for reading; false when it cannot be opened or is a directory. A read
+  // that fails here throws TextFileReadError.
   bool open(const std::string& name, Load load = Load::Streamed);
   void close();
   bool isOpen() const { return open_; }
@@ -76,7 +96,8 @@ class TextFileReader {
   enum class State { AsciiSoFar, Utf8, Utf8Repair, Cp1252 };
   bool fill();
   bool readBlock();
-  bool readWhole(int fd, size_t sizeHint);
+  void readWhole(int fd, size_t sizeHint);
+  size_t readAt(char* to, size_t n, int64_t offset) const;
   void noteNewBytes(size_t from);
   bool validUtf8From(int64_t offset);
 

@@ -11,6 +11,7 @@
 #include "model/core/program_state.h"
 #include "model/core/records.h"
 #include "support/fixture.h"
+#include "support/reads_turned_down.h"
 
 namespace omrex::test {
 namespace {
@@ -255,6 +256,24 @@ TEST_F(ReportTest, TempFileIsReadWithAnyLineEnds) {
   std::filesystem::remove(TempPath("x.tmp"));
   EXPECT_FALSE(AppendTempFileToReport("Cap"));
   EXPECT_EQ(ui.warnings.size(), 1u);
+}
+
+// A scratch file whose read fails midway appends nothing to the report, and says why;
+// unhindered, the whole file is appended.
+TEST_F(ReportTest, ATempFileWhoseReadFailsMidwayAppendsNothing) {
+  std::string text;
+  for (int k = 1; k <= 150000; ++k) text += "line " + std::to_string(k) + "\n";
+  const std::string path = WriteTemp("x.tmp", text);
+  {
+    const ReadsTurnedDownAfter monitor(path, 1);
+    if (!monitor.Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+    EXPECT_FALSE(AppendTempFileToReport("Cap"));
+  }
+  EXPECT_TRUE(Report().Lines().empty());
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{TurnedDownWarning(path)});
+  ASSERT_TRUE(AppendTempFileToReport("Cap"));
+  ASSERT_EQ(Report().Lines().size(), 150000u + 5);
+  EXPECT_EQ(Report().Lines()[150003], "line 150000");
 }
 
 TEST_F(ReportTest, EmptyReportClearsModelAndWindow) {

@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "model/text/text_routines.h"
 #include "support/another_user.h"
 #include "support/fixture.h"
+#include "support/reads_turned_down.h"
 
 namespace omrex {
 namespace {
@@ -25,6 +30,7 @@ namespace {
 using test::AsAnotherUser;
 using test::ChildRun;
 using test::OmrexTest;
+using test::ReadsTurnedDownAfter;
 using Lines = std::vector<std::string>;
 
 class TextFile : public OmrexTest {
@@ -225,6 +231,89 @@ TEST_F(TextFile, ReaderSurvivesAFileCutWhileItIsRead) {
       // What was read before the cut, then the end of the file as it is now.
       EXPECT_LT(rest.size(), 299u);
     }
+  }
+}
+
+// A read that fails, wherever the reader reads (the read at open, a later block, the check
+// of the rest of the file for UTF-8, the rewind), fails with the file's name and the
+// system's reason; it never reads as the end of the file. Read whole, each file gives all
+// its lines.
+TEST_F(TextFile, AFailedReadIsNoEndOfTheFile) {
+  constexpr size_t kBlock = 4096;
+  std::string ascii;
+  for (int i = 1; i <= 3000; ++i) ascii += "line " + std::to_string(i) + "\n";
+  const std::string utf8Early = "Z\xC3\xBCrich\n" + ascii;
+  const std::string codePageLate = ascii + "\xFC\n";
+  using Load = TextFileReader::Load;
+  const auto allLines = [](TextFileReader& r) {
+    std::string line;
+    while (r.getLine(line)) {
+    }
+  };
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: the file is /proc/self/mem, whose first read fails (EIO)
+    Load load;
+    int allowed;        // the reads let through before the rest are turned down
+    bool monitorOnceRead = false;  // the reads are turned down once every line was read
+    std::function<void(TextFileReader&)> read = {};  // what reads after open
+  } cases[] = {
+      {"the read at open of a file read whole", "", Load::Whole, -1},
+      {"the second read of a file read whole", ascii, Load::Whole, 1},
+      {"a block after the first", ascii, Load::Streamed, 1, false, allLines},
+      {"a block after the first, asked by eof", ascii, Load::Streamed, 1, false,
+       [](TextFileReader& r) {
+         std::string line;
+         while (!r.eof()) r.getLine(line);
+       }},
+      {"the check of the rest for UTF-8 at open", utf8Early, Load::Streamed, 1},
+      {"the check of the rest for a byte above 127", codePageLate, Load::Streamed, 1, false,
+       [](TextFileReader& r) { r.encoding(); }},
+      {"the rewind past the mark", "\xEF\xBB\xBF" + ascii, Load::Streamed, 0, true,
+       [](TextFileReader& r) { r.rewind(); }},
+      {"the lines after a rewind", ascii, Load::Streamed, 0, true,
+       [&](TextFileReader& r) {
+         r.rewind();
+         allLines(r);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.bytes.empty() ? "/proc/self/mem" : WriteTemp("f.txt", c.bytes);
+    // A file is watched only when it was opened under a monitor: one that lets every read
+    // through watches it from the open on when the reads are turned down later.
+    std::optional<ReadsTurnedDownAfter> monitor, later;
+    if (c.allowed >= 0) {
+      monitor.emplace(path, c.monitorOnceRead ? INT_MAX : c.allowed);
+      if (!monitor->Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+    }
+    TextFileReader r(kBlock);
+    try {
+      if (!r.open(path, c.load)) {
+        ADD_FAILURE() << "the read at open gave no reason";
+        continue;
+      }
+      if (c.monitorOnceRead) {
+        allLines(r);
+        later.emplace(path, c.allowed);
+      }
+      if (c.read) c.read(r);
+      ADD_FAILURE() << "the read did not fail";
+    } catch (const TextFileReadError& e) {
+      const int error = c.bytes.empty() ? EIO : EPERM;
+      EXPECT_EQ(e.error(), error);
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot open file " + path + "\n" + std::strerror(error));
+    }
+    later.reset();
+    monitor.reset();
+    if (c.bytes.empty()) continue;
+    // Unhindered, the same file reads whole.
+    ASSERT_TRUE(r.open(path, c.load));
+    int64_t lines = 0;
+    std::string line;
+    while (r.getLine(line)) ++lines;
+    EXPECT_EQ(lines, std::count(c.bytes.begin(), c.bytes.end(), '\n'));
   }
 }
 
