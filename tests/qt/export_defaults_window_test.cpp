@@ -116,6 +116,8 @@ TEST_F(ExportDefaultsQtTest, ExportOptionsGivesTheClientSizeOfTheFirstGroupsEach
     EXPECT_EQ(window.width(), sizes.right() + 1 + 10);
     // No higher than the page, which ends a little less than 10 pixels below its groups.
     EXPECT_EQ(scroll->viewport()->height(), std::min(lines.bottom() + 1 + 10, page->height()));
+    // Every group whole in it, with no room to spare and no scroll bar.
+    EXPECT_EQ(scroll->viewport()->size(), page->minimumSizeHint());
     const QRect frame = window.frameGeometry();
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                         << frame.height() << " off the screen";
@@ -129,20 +131,31 @@ TEST_F(ExportDefaultsQtTest, ExportOptionsGivesTheClientSizeOfTheFirstGroupsEach
   struct Case {
     const char* what;
     std::function<void()> before;  // what the user did before closing it
+    std::function<void()> closed;  // what changed while it was closed
   };
   const Case cases[] = {
-      {"widened by the user", [&] { window.resize(screen.size() - QSize(20, 20)); }},
-      {"moved to the bottom right corner", [&] { window.move(screen.right() - 40, screen.bottom() - 40); }},
-      {"moved above the screen's top left corner", [&] { window.move(screen.left() - 200, screen.top() - 100); }},
+      {"widened by the user", [&] { window.resize(screen.size() - QSize(20, 20)); }, {}},
+      // Its groups spread wider and lower than the size Export > Options gives.
+      {"made larger than its groups", [&] { window.resize(page->minimumSizeHint() + QSize(300, 200)); }, {}},
+      {"moved to the bottom right corner", [&] { window.move(screen.right() - 40, screen.bottom() - 40); }, {}},
+      {"moved above the screen's top left corner", [&] { window.move(screen.left() - 200, screen.top() - 100); },
+       {}},
+      // The line group without its Bezier fields (settings read while it was closed), and
+      // with them again.
+      {"straight lines chosen while closed", [] {}, [] { ExportDefaults().StraightLinesOnly1 = true; }},
+      {"Bezier curves chosen again while closed", [] {}, [] { ExportDefaults().StraightLinesOnly1 = false; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.before();
     QApplication::processEvents();
     window.close();
+    if (c.closed) c.closed();
     open(c.what);
     expectSize(c.what);
-    EXPECT_EQ(window.size(), first);
+    if (!ExportDefaults().StraightLinesOnly1) {
+      EXPECT_EQ(window.size(), first);
+    }
   }
 
 }
