@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ui/shell_state.h"
@@ -213,24 +214,39 @@ void PlaceAgain(QWidget& window) {
   if (clear != frame) PlaceFrame(window, clear);
 }
 
-// Places window at its size, beside owner as far as the screen has the room for that size
-// (where it stands without an owner in sight), apart from the other windows (PlaceApart,
-// not shrunk).
+// Places window at its size (PlaceApartWhenShown): on the side of owner that has the room
+// for it, apart from the other windows there, else with as little of its own bars under
+// their frames as that side allows; without such a side (or an owner in sight), apart from
+// them anywhere on the screen, else as near beside owner (where it stands) as the screen
+// allows, off their bars.
 void PlaceApartBeside(QWidget& window, const QWidget* owner) {
   MakeWindow(window);
   const ScreenRect frame = FrameRect(window);
+  ApartFrom others = ApartFromOthers(window, true);
   ScreenRect want = frame, screen = AvailableScreenOf(frame);
+  std::optional<ScreenRect> side;  // the side of owner with the room for it
   if (owner != nullptr && owner->isVisible()) {
     const ScreenRect anchor = FrameRect(*owner);
     screen = AvailableScreenOf(anchor);
     want = PlaceBeside(anchor, frame.width, frame.height, 0, {screen});
+    if (want.width == frame.width) {
+      const int32_t screenRight = screen.left + screen.width;
+      side = want.left >= anchor.left + anchor.width
+                 ? ScreenRect{want.left, screen.top, screenRight - want.left, screen.height}
+                 : ScreenRect{screen.left, screen.top, want.left + want.width - screen.left, screen.height};
+    }
     want.width = frame.width;
   }
   want = FitInside(want, screen);
-  ApartFrom others = ApartFromOthers(window, true);
   others.minWidth = want.width;
   others.minHeight = want.height;
-  const ScreenRect placed = PlaceApart(want, screen, others);
+  ScreenRect placed;
+  if (side) {
+    placed = PlaceApart(want, *side, others);
+  } else {
+    placed = PlaceApart(want, screen, others);
+    if (!Apart(placed, others)) placed = PlaceClear(want, screen, others.bars, want.height);
+  }
   if (placed != frame) PlaceFrame(window, placed);
 }
 

@@ -95,11 +95,12 @@ void KeepClear(QWidget& window);
 // when): for a window placed before the windows it may meet were shown.
 void KeepClearWhenShown(QWidget& window, std::function<bool()> when = {});
 // Places window each time it shows, while when says so, at its size (cut to the screen),
-// never shrunk: beside the window owner names, as far as the screen has the room for that
-// size (where it stands without an owner in sight), and from there apart from the other
-// windows (PlaceApart): where the screen has such room, its frame off their title and menu
-// bars and its own menus out from under their frames; else off their bars, with as little
-// of its own menus under their frames as the screen allows. For the Draw window, whose size
+// never shrunk. On the side of the window owner names that has the room for that size
+// (PlaceBeside): apart from the other windows there (PlaceApart: its frame off their title
+// and menu bars, its own menus out from under their frames), else off their bars with as
+// little of its own menus under their frames as that side allows. Without such a side (or
+// an owner in sight): apart from them anywhere on the screen, else as near beside owner
+// (where it stands) as the screen allows, off their bars. For the Draw window, whose size
 // is the drawing's.
 void PlaceApartWhenShown(QWidget& window, std::function<const QWidget*()> owner, std::function<bool()> when);
 

@@ -231,14 +231,16 @@ ScreenRect PlaceClear(const ScreenRect& want, const ScreenRect& screen,
       .value_or(fitted);
 }
 
+bool Apart(const ScreenRect& r, const ApartFrom& others) {
+  if (MeetsAny(r, others.bars)) return false;
+  const ScreenRect ownBars{r.left, r.top, r.width, std::min(r.height, others.ownBars)};
+  return !MeetsAny(ownBars, others.frames);
+}
+
 ScreenRect PlaceApart(const ScreenRect& want, const ScreenRect& screen, const ApartFrom& others) {
   if (others.ownBars <= 0) return PlaceClear(want, screen, others.bars, others.minHeight);
   const ScreenRect fitted = FitInside(want, screen);
-  const auto apart = [&others](const ScreenRect& r) {
-    if (MeetsAny(r, others.bars)) return false;
-    const ScreenRect ownBars{r.left, r.top, r.width, std::min(r.height, others.ownBars)};
-    return !MeetsAny(ownBars, others.frames);
-  };
+  const auto apart = [&others](const ScreenRect& r) { return Apart(r, others); };
   if (apart(fitted)) return fitted;
   // The edges a place may start or end at: the screen's, where the window stands, and
   // those of every rectangle kept apart from.

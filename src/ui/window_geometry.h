@@ -88,6 +88,10 @@ struct ApartFrom {
   int32_t minHeight = 1;
 };
 
+// True when a window at r is apart from the others: its frame off their bars and its own
+// bars out from under their frames.
+bool Apart(const ScreenRect& r, const ApartFrom& others);
+
 // Where a window the program places goes: want fitted inside screen when it is apart from
 // the others there; else the nearest place at that size that is; else, shrunk, the largest
 // place that is (the nearest of equal ones). When the screen has no such room: at want's
