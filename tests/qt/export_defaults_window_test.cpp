@@ -24,6 +24,7 @@
 #include "model/session/export_defaults.h"
 #include "qt/main_look.h"
 #include "qt/qt_frontend.h"
+#include "qt/window_place.h"
 #include "qt_support.h"
 #include "support/fixture.h"
 
@@ -158,6 +159,33 @@ TEST_F(ExportDefaultsQtTest, ExportOptionsGivesTheClientSizeOfTheFirstGroupsEach
     }
   }
 
+}
+
+// The colour picker opens beside the window, narrowed to the room there where neither side
+// has enough for it, and grows to its longest name once it shows: grown, it stays clear of
+// the window's title bar.
+TEST_F(ExportDefaultsQtTest, ThePickerGrownToItsNamesKeepsTheWindowsTitleBarClear) {
+  ExportDefaultsWindow window;
+  window.show();
+  QApplication::processEvents();
+  // Moved by the user: 88 pixels left of it, less than the picker needs and more than half
+  // of that; none right of it.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  window.setGeometry(screen.left() + 100, screen.top() + 60, screen.width() - 104, 300);
+  QApplication::processEvents();
+  const ScreenRect titleBar = TopStrip(window);
+  ASSERT_GT(titleBar.height, 0);
+  QTest::mouseClick(window.Field("ic"), Qt::LeftButton);
+  QApplication::processEvents();
+  const ColourPickerWindow& picker = *window.Picker();
+  ASSERT_TRUE(picker.isVisible());
+  EXPECT_GE(picker.List()->viewport()->width(), picker.List()->sizeHintForColumn(0));
+  const ScreenRect frame = FrameRect(picker);
+  EXPECT_GT(frame.width, 88) << "the picker fitted the room left of the window";
+  const bool meets = frame.left < titleBar.left + titleBar.width && titleBar.left < frame.left + frame.width &&
+                     frame.top < titleBar.top + titleBar.height && titleBar.top < frame.top + frame.height;
+  EXPECT_FALSE(meets) << "the picker at " << frame.left << "," << frame.top << " " << frame.width << "x"
+                      << frame.height << " over the window's title bar";
 }
 
 class ExportDefaultsLookTest : public QtFrontendTest {
