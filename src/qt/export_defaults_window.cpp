@@ -274,7 +274,6 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
   borderLayout->addStretch();
   grid->addWidget(borderBox, 2, 2);
   scroll->setWidget(page_);
-  scroll_ = scroll;
 
   using M = ExportDefaultsModel;
   for (auto [box, member] : {std::pair{"OverwriteShapes", &M::OverwriteShapes},
@@ -327,10 +326,9 @@ void ExportDefaultsWindow::SizeToFirstGroups() {
   grid->setGeometry(QRect(QPoint(0, 0), least));
   const QWidget* lines = page_->findChild<QWidget*>("GroupBox3");
   const QWidget* sizes = page_->findChild<QWidget*>("GroupBox2");
+  // The page's own size: it ends 10 pixels beyond both.
   const int width = sizes->geometry().right() + 1 + 10;
-  int height = lines->geometry().bottom() + 1 + 10;
-  // The groups cut off at the right are reached by a scroll bar, below the groups shown.
-  if (width < least.width()) height += scroll_->horizontalScrollBar()->sizeHint().height();
+  const int height = lines->geometry().bottom() + 1 + 10;
   // The page is laid out again where it stands.
   grid->invalidate();
   resize(width, height);

@@ -82,9 +82,11 @@ void ExpectPlaced(const QWidget& window, bool offBars = true) {
   const QRect frame = window.frameGeometry();
   ASSERT_NE(frame, window.geometry()) << "the window has no frame yet";
   EXPECT_TRUE(AvailableAt(frame).contains(frame)) << Show(frame) << " on " << Show(AvailableAt(frame));
-  if (offBars)
-    for (const auto& [name, bar] : MenuBars(&window))
+  if (offBars) {
+    for (const auto& [name, bar] : MenuBars(&window)) {
       EXPECT_FALSE(frame.intersects(bar)) << Show(frame) << " over the bars of " << name << " " << Show(bar);
+    }
+  }
 }
 
 // The title and menu bars of window: its frame from the top down to its menu bar's bottom.
