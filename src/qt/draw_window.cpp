@@ -159,9 +159,10 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
     resize(st.ClientWidth, st.ClientHeight + menuRows_->sizeHint().height());
     const WindowGeometry& g = Geometry("Form8");
     PlaceStored(*this, g.Left, g.Top);
-    // At the place it starts with, apart from the windows shown by then; at a place of its
-    // own, there.
-    KeepApartWhenShown(*this, [] { return !HasOwnPlace("Form8"); });
+    // At a place of its own, there; else, at the drawing's size, beside the window that owner
+    // names, apart from the windows shown by then.
+    PlaceApartWhenShown(
+        *this, [this] { return owner ? owner() : nullptr; }, [] { return !HasOwnPlace("Form8"); });
   }
   InstallDrawWindowHost(this);
   // The line editor redraws the window while the user works in the editor: the editor

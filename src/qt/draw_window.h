@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ class DrawWindow : public QMainWindow, public DrawWindowHost, public MouseSurfac
   // disposed network) and is disabled while a command runs.
   explicit DrawWindow(QtFrontend* frontend = nullptr, QWidget* parent = nullptr);
   ~DrawWindow() override;
+
+  // The window it first opens beside (the main window); none: it opens where it stands.
+  std::function<const QWidget*()> owner;
 
   MenuBuilder* Menus() const { return menus_; }
   QWidget* View() const;

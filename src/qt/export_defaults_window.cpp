@@ -82,9 +82,13 @@ void ColourPickerWindow::ShowFor(int tag, const std::string& name) {
                    list_->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right();
   if (need > width()) resize(need, height());
   show();
-  // Shown, the list tells its room exactly.
+  // Shown, the list tells its room exactly; grown, it is kept clear of the other windows'
+  // bars by its new frame.
   const int more = list_->sizeHintForColumn(0) - list_->viewport()->width();
-  if (more > 0) resize(width() + more, height());
+  if (more > 0) {
+    resize(width() + more, height());
+    KeepClear(*this);
+  }
   ShowInFront(*this);
 }
 
@@ -96,11 +100,22 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
   picker_ = new ColourPickerWindow(this);
   connect(picker_, &ColourPickerWindow::Applied, this, [this] { Sync(); });
 
-  auto field = [this](QFormLayout* form, const Row& r) {
+  // The groups stand close, each field as wide as the texts it shows, so that the window
+  // shows all of them at the size Export > Options gives it, whole on a screen of 1024 by
+  // 768 pixels.
+  const QFontMetrics metrics(font());
+  const int colourWidth = metrics.horizontalAdvance("MidnightBlue") + 12;
+  const int numberWidth = metrics.horizontalAdvance("-000.00") + 12;
+  const auto tight = [](QLayout* layout) {
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(2);
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) form->setHorizontalSpacing(6);
+  };
+  auto field = [this, colourWidth, numberWidth](QFormLayout* form, const Row& r) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(r.component);
     edit->setReadOnly(true);
-    edit->setMinimumWidth(120);
+    edit->setMinimumWidth(FindNumberField(r.component) != nullptr ? numberWidth : colourWidth);
     edit->installEventFilter(this);
     auto* label = new QLabel(r.label, this);
     form->addRow(label, edit);
@@ -114,36 +129,49 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
     checks_[component] = box;
     return box;
   };
-  auto radios = [this](QLayout* layout, const char* component, const char* title,
-                       std::initializer_list<const char*> items) {
+  // A radio group, its items in rows of columns.
+  auto radios = [this, &tight](QLayout* layout, const char* component, const char* title,
+                               std::initializer_list<const char*> items, int columns) {
     auto* group = new QGroupBox(title, this);
     group->setObjectName(component);
-    auto* v = new QVBoxLayout(group);
+    auto* grid = new QGridLayout(group);
+    tight(grid);
+    grid->setHorizontalSpacing(10);
     auto* buttons = new QButtonGroup(group);
     int id = 0;
     for (const char* item : items) {
       auto* b = new QRadioButton(item, group);
+      grid->addWidget(b, id / columns, id % columns);
       buttons->addButton(b, id++);
-      v->addWidget(b);
     }
     radios_[component] = buttons;
     layout->addWidget(group);
     return buttons;
   };
+  // A row of check boxes.
+  auto checkRow = [](QVBoxLayout* column) {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(6);
+    column->addLayout(row);
+    return row;
+  };
 
   // A group box with a column of fields, below which the caller adds what else it holds.
-  auto fieldBox = [this, &field](const char* title, const char* component, std::initializer_list<Row> rows) {
+  auto fieldBox = [this, &field, &tight](const char* title, const char* component, std::initializer_list<Row> rows) {
     auto* box = new QGroupBox(title, this);
     box->setObjectName(component);
     auto* column = new QVBoxLayout(box);
+    tight(column);
     auto* form = new QFormLayout();
+    tight(form);
+    form->setContentsMargins(0, 0, 0, 0);
     for (const Row& r : rows) field(form, r);
     column->addLayout(form);
     return std::pair{box, column};
   };
 
   // The groups stand on a page that scrolls, so that the window may be smaller than they
-  // are (a small screen, or the size Export > Options gives it).
+  // are (a small screen, or a window the user made smaller).
   page_ = new QWidget;
   page_->setObjectName("Form10Page");
   auto* scroll = new QScrollArea(this);
@@ -153,10 +181,11 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll);
+  // Three columns: the vertex and the line groups, and the sizes group over the background
+  // and border groups; the page ends 10 pixels beyond the sizes group and the line group.
   auto* grid = new QGridLayout(page_);
-  // The columns stand further apart than the 10 pixels the window shows beyond the sizes
-  // group, so that no edge of the next group shows there.
-  grid->setHorizontalSpacing(12);
+  grid->setContentsMargins(10, 10, 10, 10);
+  grid->setSpacing(6);
   auto [vertexBox, vertexLayout] =
       fieldBox("EPS/SVG Vertex Default", "EPS_Default",
                {Row{"ic", "Interior Color"}, Row{"bc", "Border Color"}, Row{"lc", "Label Color"},
@@ -164,9 +193,10 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
                 Row{"lr", "Label Position:           Polar Radius"}, Row{"lphi", "Polar Angle"},
                 Row{"SymbolSize", "Symbol Size"}, Row{"ShapeAngle", "Shape Angle"}, Row{"Edit1", "Shapes file"}});
   QButtonGroup* shape = radios(vertexLayout, "Shape", "Shape",
-                               {"ellipse", "box", "diamond", "triangle", "house", "man", "woman"});
+                               {"ellipse", "box", "diamond", "triangle", "house", "man", "woman"}, 4);
   check(vertexLayout, "OverwriteShapes", "Export options overwrite Shapes file");
-  grid->addWidget(vertexBox, 0, 0, 2, 1);
+  vertexLayout->addStretch();
+  grid->addWidget(vertexBox, 0, 0, 3, 1);
 
   // "EPS/SVG Line Default" with "Bezier Curves"
   auto [lineBox, lineLayout] =
@@ -175,12 +205,15 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
                 Row{"arcw", "Arc Width"}, Row{"ars", "Arrow Size"}, Row{"ap", "Arrow Position"},
                 Row{"llc", "Label Color"}, Row{"lla", "Label Angle"}, Row{"lp", "Label Position (on line)"},
                 Row{"lfos", "Font Size"}, Row{"llr", "Label Position (polar):   Radius"}, Row{"llphi", "Angle"}});
-  QButtonGroup* pattern = radios(lineLayout, "Pattern", "Pattern", {"Solid", "Dots"});
+  QButtonGroup* pattern = radios(lineLayout, "Pattern", "Pattern", {"Solid", "Dots"}, 2);
   auto* bezierBox = new QGroupBox("Bezier Curves", this);
   bezierBox->setObjectName("GroupBox5");
   auto* bezierLayout = new QVBoxLayout(bezierBox);
+  tight(bezierLayout);
   QCheckBox* straight = check(bezierLayout, "StraightLinesOnly1", "Straight Lines");
   auto* bezierForm = new QFormLayout();
+  tight(bezierForm);
+  bezierForm->setContentsMargins(0, 0, 0, 0);
   for (const Row& r : {Row{"a1", "Angle 1"}, Row{"k1", "Velocity 1"}, Row{"a2", "Angle 2"},
                        Row{"k2", "Velocity 2"}}) {
     QLabel* label = field(bezierForm, r);
@@ -189,19 +222,24 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
   }
   bezierLayout->addLayout(bezierForm);
   lineLayout->addWidget(bezierBox);
-  grid->addWidget(lineBox, 0, 1, 2, 1);
+  lineLayout->addStretch();
+  grid->addWidget(lineBox, 0, 1, 3, 1);
 
   // Sizes, opacity, effects, tooltips.
   auto [sizeBox, sizeLayout] =
       fieldBox("", "GroupBox2",
                {Row{"Edit11", "EPS, SVG, X3D, VRML Size of Vertices"}, Row{"Edit12", "X3D, VRML Width of Lines"},
                 Row{"Edit13", "SVG: Opacity of Vertices"}, Row{"Edit10", "Lines"}});
-  QCheckBox* linear = check(sizeLayout, "effect3d", "SVG: Vertices 3D Effect:  Linear");
-  QCheckBox* radial = check(sizeLayout, "effect3dlin", "Radial");
-  sizeLayout->addWidget(new QLabel("SVG Tooltips:", this));
-  check(sizeLayout, "SVGTitlesVertices", "Vertices");
-  check(sizeLayout, "SVGTitlesLines", "Lines");
-  check(sizeLayout, "SVGTitlesClusters", "Clusters");
+  QHBoxLayout* effects = checkRow(sizeLayout);
+  QCheckBox* linear = check(effects, "effect3d", "SVG: Vertices 3D Effect:  Linear");
+  QCheckBox* radial = check(effects, "effect3dlin", "Radial");
+  effects->addStretch();
+  QHBoxLayout* tooltips = checkRow(sizeLayout);
+  tooltips->addWidget(new QLabel("SVG Tooltips:", this));
+  check(tooltips, "SVGTitlesVertices", "Vertices");
+  check(tooltips, "SVGTitlesLines", "Lines");
+  check(tooltips, "SVGTitlesClusters", "Clusters");
+  tooltips->addStretch();
   check(sizeLayout, "LinesFinishedatBorder", "EPS, SVG: Lines finished at Vertex Border");
   check(sizeLayout, "RGBColors", "EPS: Use RGB colors instead of CMYK");
   grid->addWidget(sizeBox, 0, 2);
@@ -210,18 +248,32 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
   auto [backBox, backLayout] =
       fieldBox("Background Colors", "GroupBox4",
                {Row{"Edit6", "Bckg. Color 1"}, Row{"bck_col1", "Bckg. Color 2"}, Row{"bck_col2", "Bckg. Color 3"}});
-  QButtonGroup* gradients = radios(backLayout, "Gradients", "SVG Gradient", {"None", "Linear", "Radial"});
+  QButtonGroup* gradients = radios(backLayout, "Gradients", "SVG Gradient", {"None", "Linear", "Radial"}, 3);
   grid->addWidget(backBox, 1, 2);
-  auto* borderBox = new QGroupBox("EPS Border", this);
-  borderBox->setObjectName("GroupBox1");
-  auto* borderForm = new QFormLayout(borderBox);
-  for (const Row& r : {Row{"Edit3", "Left"}, Row{"Edit2", "Right"}, Row{"Edit4", "Top"},
-                       Row{"Edit5", "Bottom"}, Row{"Edit7", "Border Color"},
-                       Row{"Edit8", "Border Radius"}, Row{"Edit9", "Border Width"}})
-    field(borderForm, r);
-  grid->addWidget(borderBox, 0, 3, 2, 1);
+  // The four margins in two pairs, the border's look below them.
+  auto [borderBox, borderLayout] = fieldBox("EPS Border", "GroupBox1", {});
+  auto* margins = new QGridLayout();
+  tight(margins);
+  margins->setContentsMargins(0, 0, 0, 0);
+  margins->setHorizontalSpacing(6);
+  const Row pairs[2][2] = {{Row{"Edit3", "Left"}, Row{"Edit4", "Top"}}, {Row{"Edit2", "Right"}, Row{"Edit5", "Bottom"}}};
+  for (int k = 0; k < 2; ++k) {
+    auto* pair = new QFormLayout();
+    tight(pair);
+    pair->setContentsMargins(0, 0, 0, 0);
+    for (const Row& r : pairs[k]) field(pair, r);
+    margins->addLayout(pair, 0, k);
+  }
+  borderLayout->addLayout(margins);
+  auto* look = new QFormLayout();
+  tight(look);
+  look->setContentsMargins(0, 0, 0, 0);
+  for (const Row& r : {Row{"Edit7", "Border Color"}, Row{"Edit8", "Border Radius"}, Row{"Edit9", "Border Width"}})
+    field(look, r);
+  borderLayout->addLayout(look);
+  borderLayout->addStretch();
+  grid->addWidget(borderBox, 2, 2);
   scroll->setWidget(page_);
-  scroll_ = scroll;
 
   using M = ExportDefaultsModel;
   for (auto [box, member] : {std::pair{"OverwriteShapes", &M::OverwriteShapes},
@@ -262,22 +314,21 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
 ExportDefaultsWindow::~ExportDefaultsWindow() { InstallExportDefaultsWindow(nullptr); }
 
 void ExportDefaultsWindow::SizeToFirstGroups() {
-  // The groups where the page holds them at its least size, as the scroll area shows it in a
-  // window narrower than the page. They are laid out afresh for that size each time: the
-  // page may have stood wider since (the user widened the window), and the layout of a
-  // hidden window does not follow its page by itself.
+  // The groups where the page holds them at its least size. They are measured and laid out
+  // afresh for that size each time: the page may have stood larger since (the user enlarged
+  // the window), Sync may just have shown or hidden the Bezier fields, and the layouts of a
+  // hidden window follow neither by themselves.
   ensurePolished();
+  for (QWidget* w : page_->findChildren<QWidget*>()) w->updateGeometry();
+  for (QLayout* l : page_->findChildren<QLayout*>()) l->invalidate();
   QLayout* grid = page_->layout();
-  grid->invalidate();
   const QSize least = page_->minimumSizeHint();
   grid->setGeometry(QRect(QPoint(0, 0), least));
   const QWidget* lines = page_->findChild<QWidget*>("GroupBox3");
   const QWidget* sizes = page_->findChild<QWidget*>("GroupBox2");
-  // No larger than the page: the groups' margins end it.
-  const int width = std::min(sizes->geometry().right() + 1 + 10, least.width());
-  int height = std::min(lines->geometry().bottom() + 1 + 10, least.height());
-  // The groups cut off at the right are reached by a scroll bar, below the groups shown.
-  if (width < least.width()) height += scroll_->horizontalScrollBar()->sizeHint().height();
+  // The page's own size: it ends 10 pixels beyond both.
+  const int width = sizes->geometry().right() + 1 + 10;
+  const int height = lines->geometry().bottom() + 1 + 10;
   // The page is laid out again where it stands.
   grid->invalidate();
   resize(width, height);

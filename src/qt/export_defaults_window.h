@@ -14,7 +14,6 @@ class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
-class QScrollArea;
 
 namespace omrex {
 
@@ -70,7 +69,6 @@ class ExportDefaultsWindow : public QWidget {
 
   ColourPickerWindow* picker_ = nullptr;
   QWidget* page_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace omrex

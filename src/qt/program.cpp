@@ -101,6 +101,7 @@ void QtProgram::MakeWindows() {
   canvases_ = std::make_unique<QtCanvasFactory>();
   InstallCanvasFactory(canvases_.get());
   draw_ = std::make_unique<DrawWindow>(frontend_.get());
+  draw_->owner = [this] { return static_cast<const QWidget*>(main_.get()); };
   std::error_code ec;
   reportPlaced_ = std::filesystem::is_regular_file(SettingsFilePath(), ec) &&
                   frontend_->Report()->LoadIni(SettingsFilePath());

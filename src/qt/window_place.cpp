@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ui/shell_state.h"
@@ -203,11 +204,58 @@ class FirstShowPlacer : public QObject {
   bool shown_ = false;
 };
 
-// Moves its window clear of the other windows' title and menu bars each time it shows.
-class ClearWhenShown : public QObject {
+// Moves window, by its frame, clear of the other windows' title and menu bars (PlaceClear),
+// when it does not stand so.
+void PlaceAgain(QWidget& window) {
+  MakeWindow(window);
+  const ScreenRect frame = FrameRect(window);
+  const ScreenRect screen = AvailableScreenOf(frame);
+  const ScreenRect clear = PlaceApart(frame, screen, ApartFromOthers(window, false));
+  if (clear != frame) PlaceFrame(window, clear);
+}
+
+// Places window at its size (PlaceApartWhenShown): on the side of owner that has the room
+// for it, apart from the other windows there, else with as little of its own bars under
+// their frames as that side allows; without such a side (or an owner in sight), apart from
+// them anywhere on the screen, else as near beside owner (where it stands) as the screen
+// allows, off their bars.
+void PlaceApartBeside(QWidget& window, const QWidget* owner) {
+  MakeWindow(window);
+  const ScreenRect frame = FrameRect(window);
+  ApartFrom others = ApartFromOthers(window, true);
+  ScreenRect want = frame, screen = AvailableScreenOf(frame);
+  std::optional<ScreenRect> side;  // the side of owner with the room for it
+  if (owner != nullptr && owner->isVisible()) {
+    const ScreenRect anchor = FrameRect(*owner);
+    screen = AvailableScreenOf(anchor);
+    want = PlaceBeside(anchor, frame.width, frame.height, 0, {screen});
+    if (want.width == frame.width) {
+      const int32_t screenRight = screen.left + screen.width;
+      side = want.left >= anchor.left + anchor.width
+                 ? ScreenRect{want.left, screen.top, screenRight - want.left, screen.height}
+                 : ScreenRect{screen.left, screen.top, want.left + want.width - screen.left, screen.height};
+    }
+    want.width = frame.width;
+  }
+  want = FitInside(want, screen);
+  others.minWidth = want.width;
+  others.minHeight = want.height;
+  ScreenRect placed;
+  if (side) {
+    placed = PlaceApart(want, *side, others);
+  } else {
+    placed = PlaceApart(want, screen, others);
+    if (!Apart(placed, others)) placed = PlaceClear(want, screen, others.bars, want.height);
+  }
+  if (placed != frame) PlaceFrame(window, placed);
+}
+
+// Places its window each time it shows, while when says so: clear of the other windows'
+// bars, or at its size apart from them beside owner (apart).
+class PlaceWhenShown : public QObject {
  public:
-  ClearWhenShown(QWidget& window, std::function<bool()> when, bool apart)
-      : QObject(&window), window_(window), when_(std::move(when)), apart_(apart) {
+  PlaceWhenShown(QWidget& window, std::function<bool()> when, bool apart, std::function<const QWidget*()> owner)
+      : QObject(&window), window_(window), when_(std::move(when)), apart_(apart), owner_(std::move(owner)) {
     window.installEventFilter(this);
   }
 
@@ -215,9 +263,9 @@ class ClearWhenShown : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched == &window_ && e->type() == QEvent::Show && (!when_ || when_())) {
       if (apart_)
-        KeepApart(window_);
+        PlaceApartBeside(window_, owner_ ? owner_() : nullptr);
       else
-        KeepClear(window_);
+        PlaceAgain(window_);
     }
     return false;
   }
@@ -226,34 +274,19 @@ class ClearWhenShown : public QObject {
   QWidget& window_;
   std::function<bool()> when_;
   bool apart_ = false;
+  std::function<const QWidget*()> owner_;
 };
 
 }  // namespace
 
-namespace {
-
-// Moves window, by its frame, to the place PlaceApart gives it (its own bars kept out from
-// under the others only when apart), when that is not where it stands.
-void PlaceAgain(QWidget& window, bool apart) {
-  MakeWindow(window);
-  const ScreenRect frame = FrameRect(window);
-  const ScreenRect screen = AvailableScreenOf(frame);
-  const ScreenRect clear = PlaceApart(frame, screen, ApartFromOthers(window, apart));
-  if (clear != frame) PlaceFrame(window, clear);
-}
-
-}  // namespace
-
-void KeepClear(QWidget& window) { PlaceAgain(window, false); }
-
-void KeepApart(QWidget& window) { PlaceAgain(window, true); }
+void KeepClear(QWidget& window) { PlaceAgain(window); }
 
 void KeepClearWhenShown(QWidget& window, std::function<bool()> when) {
-  new ClearWhenShown(window, std::move(when), false);
+  new PlaceWhenShown(window, std::move(when), false, {});
 }
 
-void KeepApartWhenShown(QWidget& window, std::function<bool()> when) {
-  new ClearWhenShown(window, std::move(when), true);
+void PlaceApartWhenShown(QWidget& window, std::function<const QWidget*()> owner, std::function<bool()> when) {
+  new PlaceWhenShown(window, std::move(when), true, std::move(owner));
 }
 
 std::vector<ScreenRect> AvailableScreens() {

@@ -91,15 +91,18 @@ void CentreFrameOn(QWidget& dialog, const QWidget* owner);
 // and clear of the other windows' title and menu bars (PlaceClear). A window that grew is
 // placed again so, by its new frame.
 void KeepClear(QWidget& window);
-// The same for a window the program places first (the Report, the Draw window): where the
-// screen has the room, also with its own menus out from under the other windows, shrunk
-// as far as two thirds of its size (PlaceApart).
-void KeepApart(QWidget& window);
 // Keeps window clear each time it shows (KeepClear), while when says so (always without
 // when): for a window placed before the windows it may meet were shown.
 void KeepClearWhenShown(QWidget& window, std::function<bool()> when = {});
-// Keeps window apart each time it shows (KeepApart), while when says so.
-void KeepApartWhenShown(QWidget& window, std::function<bool()> when);
+// Places window each time it shows, while when says so, at its size (cut to the screen),
+// never shrunk. On the side of the window owner names that has the room for that size
+// (PlaceBeside): apart from the other windows there (PlaceApart: its frame off their title
+// and menu bars, its own menus out from under their frames), else off their bars with as
+// little of its own menus under their frames as that side allows. Without such a side (or
+// an owner in sight): apart from them anywhere on the screen, else as near beside owner
+// (where it stands) as the screen allows, off their bars. For the Draw window, whose size
+// is the drawing's.
+void PlaceApartWhenShown(QWidget& window, std::function<const QWidget*()> owner, std::function<bool()> when);
 
 // Where a window opens: at stored (its frame's top left corner and size) when given, moved
 // and shrunk as far as needed to lie wholly inside the screen that holds it; else beside

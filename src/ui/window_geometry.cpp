@@ -132,58 +132,122 @@ bool MeetsAny(const ScreenRect& r, const std::vector<ScreenRect>& rects) {
   return std::any_of(rects.begin(), rects.end(), [&r](const ScreenRect& k) { return Meets(r, k); });
 }
 
+// The pixels of r that one or more of rects cover. Cost: O(k^3) for k rectangles.
+int64_t CoveredArea(const ScreenRect& r, const std::vector<ScreenRect>& rects) {
+  const int64_t right = int64_t{r.left} + r.width, bottom = int64_t{r.top} + r.height;
+  std::vector<int64_t> xs{r.left, right}, ys{r.top, bottom};
+  for (const ScreenRect& k : rects) {
+    xs.push_back(std::clamp<int64_t>(k.left, r.left, right));
+    xs.push_back(std::clamp<int64_t>(int64_t{k.left} + k.width, r.left, right));
+    ys.push_back(std::clamp<int64_t>(k.top, r.top, bottom));
+    ys.push_back(std::clamp<int64_t>(int64_t{k.top} + k.height, r.top, bottom));
+  }
+  for (std::vector<int64_t>* v : {&xs, &ys}) {
+    std::sort(v->begin(), v->end());
+    v->erase(std::unique(v->begin(), v->end()), v->end());
+  }
+  int64_t area = 0;
+  for (size_t i = 0; i + 1 < xs.size(); ++i)
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+      const ScreenRect cell{static_cast<int32_t>(xs[i]), static_cast<int32_t>(ys[j]), 1, 1};
+      if (MeetsAny(cell, rects)) area += (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+    }
+  return area;
+}
+
+// The lefts and tops worth trying for a window of fitted's size: where it stands, the
+// screen's edges, and just past each side of every rectangle of edges.
+struct Starts {
+  std::vector<int64_t> lefts, tops;
+};
+Starts StartsNear(const ScreenRect& fitted, const ScreenRect& screen, const std::vector<ScreenRect>& edges) {
+  Starts s{{fitted.left, screen.left, int64_t{screen.left} + screen.width - fitted.width},
+           {fitted.top, screen.top, int64_t{screen.top} + screen.height - fitted.height}};
+  for (const ScreenRect& k : edges) {
+    s.lefts.push_back(int64_t{k.left} + k.width);
+    s.lefts.push_back(int64_t{k.left} - fitted.width);
+    s.tops.push_back(int64_t{k.top} + k.height);
+    s.tops.push_back(int64_t{k.top} - fitted.height);
+  }
+  return s;
+}
+
+int64_t Distance(const ScreenRect& r, const ScreenRect& from) {
+  return std::abs(int64_t{r.left} - from.left) + std::abs(int64_t{r.top} - from.top);
+}
+
+// Of the places of fitted's size wholly inside screen that StartsNear gives, those allowed,
+// the one where cost is least, the nearest to fitted of equal ones; none when allowed
+// rejects every place.
+template <typename Allowed, typename Cost>
+std::optional<ScreenRect> LeastCostPlace(const ScreenRect& fitted, const ScreenRect& screen,
+                                         const std::vector<ScreenRect>& edges, Allowed allowed, Cost cost) {
+  const int64_t screenRight = int64_t{screen.left} + screen.width;
+  const int64_t screenBottom = int64_t{screen.top} + screen.height;
+  const Starts starts = StartsNear(fitted, screen, edges);
+  std::optional<ScreenRect> best;
+  int64_t bestCost = 0;
+  for (const int64_t top : starts.tops) {
+    if (top < screen.top || top + fitted.height > screenBottom) continue;
+    for (const int64_t left : starts.lefts) {
+      if (left < screen.left || left + fitted.width > screenRight) continue;
+      const ScreenRect r{static_cast<int32_t>(left), static_cast<int32_t>(top), fitted.width, fitted.height};
+      if (!allowed(r)) continue;
+      const int64_t c = cost(r);
+      if (!best || c < bestCost || (c == bestCost && Distance(r, fitted) < Distance(*best, fitted))) {
+        best = r;
+        bestCost = c;
+      }
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 ScreenRect PlaceClear(const ScreenRect& want, const ScreenRect& screen,
                       const std::vector<ScreenRect>& keepClear, int32_t minHeight) {
   const ScreenRect fitted = FitInside(want, screen);
   if (!MeetsAny(fitted, keepClear)) return fitted;
+  const auto clear = [&keepClear](const ScreenRect& r) { return !MeetsAny(r, keepClear); };
+  // A window of the full height clear of every rectangle, nearest to want.
+  if (const auto r = LeastCostPlace(fitted, screen, keepClear, clear, [](const ScreenRect&) { return 0; }))
+    return *r;
+  // No place of the full height: shorter, starting below one of the rectangles.
   const int64_t screenRight = int64_t{screen.left} + screen.width;
   const int64_t screenBottom = int64_t{screen.top} + screen.height;
-  // The lefts and tops worth trying: where the window stands, the screen's edges, and
-  // just past each side of every rectangle to keep clear.
-  std::vector<int64_t> lefts{fitted.left, screen.left, screenRight - fitted.width};
-  std::vector<int64_t> tops{fitted.top, screen.top, screenBottom - fitted.height};
-  for (const ScreenRect& k : keepClear) {
-    lefts.push_back(int64_t{k.left} + k.width);
-    lefts.push_back(int64_t{k.left} - fitted.width);
-    tops.push_back(int64_t{k.top} + k.height);
-    tops.push_back(int64_t{k.top} - fitted.height);
-  }
-  const auto distance = [&fitted](const ScreenRect& r) {
-    return std::abs(int64_t{r.left} - fitted.left) + std::abs(int64_t{r.top} - fitted.top);
-  };
+  const std::vector<int64_t> lefts = StartsNear(fitted, screen, keepClear).lefts;
+  const int64_t shortest = std::min<int64_t>(std::max(minHeight, 1), fitted.height);
   std::optional<ScreenRect> best;
-  // A window of height h at one of the tops, clear of every rectangle, nearest to want.
-  const auto tryHeight = [&](int64_t top, int64_t h) {
-    if (top < screen.top || top + h > screenBottom || h < 1) return;
+  for (const ScreenRect& k : keepClear) {
+    const int64_t top = int64_t{k.top} + k.height;
+    const int64_t h = std::min<int64_t>(screenBottom - top, fitted.height);
+    if (top < screen.top || h < shortest) continue;
     for (const int64_t left : lefts) {
       if (left < screen.left || left + fitted.width > screenRight) continue;
       const ScreenRect r{static_cast<int32_t>(left), static_cast<int32_t>(top), fitted.width,
                          static_cast<int32_t>(h)};
-      if (!MeetsAny(r, keepClear) && (!best || distance(r) < distance(*best))) best = r;
+      if (clear(r) && (!best || Distance(r, fitted) < Distance(*best, fitted))) best = r;
     }
-  };
-  for (const int64_t top : tops) tryHeight(top, fitted.height);
-  if (best) return *best;
-  // No place of the full height: shorter, starting below one of the rectangles.
-  const int64_t shortest = std::min<int64_t>(std::max(minHeight, 1), fitted.height);
-  for (const ScreenRect& k : keepClear) {
-    const int64_t top = int64_t{k.top} + k.height;
-    const int64_t room = screenBottom - top;
-    if (room >= shortest) tryHeight(top, std::min<int64_t>(room, fitted.height));
   }
-  return best ? *best : fitted;
+  if (best) return *best;
+  // Nothing clear: at its size, over as little of the rectangles as it can.
+  return LeastCostPlace(
+             fitted, screen, keepClear, [](const ScreenRect&) { return true; },
+             [&keepClear](const ScreenRect& r) { return CoveredArea(r, keepClear); })
+      .value_or(fitted);
+}
+
+bool Apart(const ScreenRect& r, const ApartFrom& others) {
+  if (MeetsAny(r, others.bars)) return false;
+  const ScreenRect ownBars{r.left, r.top, r.width, std::min(r.height, others.ownBars)};
+  return !MeetsAny(ownBars, others.frames);
 }
 
 ScreenRect PlaceApart(const ScreenRect& want, const ScreenRect& screen, const ApartFrom& others) {
   if (others.ownBars <= 0) return PlaceClear(want, screen, others.bars, others.minHeight);
   const ScreenRect fitted = FitInside(want, screen);
-  const auto apart = [&others](const ScreenRect& r) {
-    if (MeetsAny(r, others.bars)) return false;
-    const ScreenRect ownBars{r.left, r.top, r.width, std::min(r.height, others.ownBars)};
-    return !MeetsAny(ownBars, others.frames);
-  };
+  const auto apart = [&others](const ScreenRect& r) { return Apart(r, others); };
   if (apart(fitted)) return fitted;
   // The edges a place may start or end at: the screen's, where the window stands, and
   // those of every rectangle kept apart from.
@@ -223,13 +287,10 @@ ScreenRect PlaceApart(const ScreenRect& want, const ScreenRect& screen, const Ap
   const int64_t leastHeight = least(fitted.height, others.minHeight);
   const auto across = spans(lefts, rights, screen.left, screenRight, fitted.width, leastWidth);
   const auto down = spans(tops, bottoms, screen.top, screenBottom, fitted.height, leastHeight);
-  const auto distance = [&fitted](const ScreenRect& r) {
-    return std::abs(int64_t{r.left} - fitted.left) + std::abs(int64_t{r.top} - fitted.top);
-  };
   // The whole size first, nearest to want; else the largest, nearest among equals.
-  const auto better = [&distance](const ScreenRect& r, const ScreenRect& than) {
+  const auto better = [&fitted](const ScreenRect& r, const ScreenRect& than) {
     const int64_t a = int64_t{r.width} * r.height, b = int64_t{than.width} * than.height;
-    return a != b ? a > b : distance(r) < distance(than);
+    return a != b ? a > b : Distance(r, fitted) < Distance(than, fitted);
   };
   std::optional<ScreenRect> best;
   for (const auto& [top, bottom] : down)
@@ -238,7 +299,17 @@ ScreenRect PlaceApart(const ScreenRect& want, const ScreenRect& screen, const Ap
                          static_cast<int32_t>(bottom - top)};
       if ((!best || better(r, *best)) && apart(r)) best = r;
     }
-  return best ? *best : PlaceClear(want, screen, others.bars, others.minHeight);
+  if (best) return *best;
+  // No such room: at its size, clear of the others' bars, with as little of its own bars
+  // under their frames as the screen allows.
+  std::vector<ScreenRect> edges = others.bars;
+  edges.insert(edges.end(), others.frames.begin(), others.frames.end());
+  const std::optional<ScreenRect> clear = LeastCostPlace(
+      fitted, screen, edges, [&others](const ScreenRect& r) { return !MeetsAny(r, others.bars); },
+      [&others](const ScreenRect& r) {
+        return CoveredArea({r.left, r.top, r.width, std::min(r.height, others.ownBars)}, others.frames);
+      });
+  return clear ? *clear : PlaceClear(want, screen, others.bars, others.minHeight);
 }
 
 }  // namespace omrex

@@ -68,8 +68,11 @@ ScreenRect FitInside(const ScreenRect& rect, const ScreenRect& screen);
 // that meets none is taken, trying the screen's edges and the edges of each rectangle to
 // keep clear (a window may move past a rectangle, above or below it, or to either side);
 // when no place of the full height is clear, the window may lose height down to
-// minHeight, starting just below one of the rectangles. When nothing is clear, want fitted
-// inside the screen. Cost: O(k^2) places tried for k rectangles, each checked against all.
+// minHeight, starting just below one of the rectangles. When nothing is clear, the place of
+// that size wholly inside the screen that covers the fewest pixels of the rectangles (the
+// nearest to want of equal ones): a window taller than the room below the bars covers as
+// little of them as it must. Cost: O(k^2) places tried for k rectangles, each checked
+// against all (O(k^3) each where nothing is clear).
 ScreenRect PlaceClear(const ScreenRect& want, const ScreenRect& screen,
                       const std::vector<ScreenRect>& keepClear, int32_t minHeight);
 
@@ -86,12 +89,18 @@ struct ApartFrom {
   int32_t minHeight = 1;
 };
 
+// True when a window at r is apart from the others: its frame off their bars and its own
+// bars out from under their frames.
+bool Apart(const ScreenRect& r, const ApartFrom& others);
+
 // Where a window the program places goes: want fitted inside screen when it is apart from
 // the others there; else the nearest place at that size that is; else, shrunk, the largest
-// place that is (the nearest of equal ones). When the screen has no such room, or the
-// window keeps no bars of its own apart, PlaceClear(want, screen, others.bars,
-// others.minHeight), which keeps only the other windows' bars clear. Cost: O(k^4) places
-// tried for k other windows, each checked against all.
+// place that is (the nearest of equal ones). When the screen has no such room: at want's
+// size (fitted), clear of the others' bars, where the fewest pixels of its own bars stand
+// under the others' frames (the nearest of equal ones); failing that, or when the window
+// keeps no bars of its own apart, PlaceClear(want, screen, others.bars, others.minHeight),
+// which keeps only the other windows' bars clear. Cost: O(k^4) places tried for k other
+// windows, each checked against all.
 ScreenRect PlaceApart(const ScreenRect& want, const ScreenRect& screen, const ApartFrom& others);
 
 }  // namespace omrex

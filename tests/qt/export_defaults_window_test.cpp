@@ -24,6 +24,7 @@
 #include "model/session/export_defaults.h"
 #include "qt/main_look.h"
 #include "qt/qt_frontend.h"
+#include "qt/window_place.h"
 #include "qt_support.h"
 #include "support/fixture.h"
 
@@ -116,6 +117,8 @@ TEST_F(ExportDefaultsQtTest, ExportOptionsGivesTheClientSizeOfTheFirstGroupsEach
     EXPECT_EQ(window.width(), sizes.right() + 1 + 10);
     // No higher than the page, which ends a little less than 10 pixels below its groups.
     EXPECT_EQ(scroll->viewport()->height(), std::min(lines.bottom() + 1 + 10, page->height()));
+    // Every group whole in it, with no room to spare and no scroll bar.
+    EXPECT_EQ(scroll->viewport()->size(), page->minimumSizeHint());
     const QRect frame = window.frameGeometry();
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                         << frame.height() << " off the screen";
@@ -129,22 +132,60 @@ TEST_F(ExportDefaultsQtTest, ExportOptionsGivesTheClientSizeOfTheFirstGroupsEach
   struct Case {
     const char* what;
     std::function<void()> before;  // what the user did before closing it
+    std::function<void()> closed;  // what changed while it was closed
   };
   const Case cases[] = {
-      {"widened by the user", [&] { window.resize(screen.size() - QSize(20, 20)); }},
-      {"moved to the bottom right corner", [&] { window.move(screen.right() - 40, screen.bottom() - 40); }},
-      {"moved above the screen's top left corner", [&] { window.move(screen.left() - 200, screen.top() - 100); }},
+      {"widened by the user", [&] { window.resize(screen.size() - QSize(20, 20)); }, {}},
+      // Its groups spread wider and lower than the size Export > Options gives.
+      {"made larger than its groups", [&] { window.resize(page->minimumSizeHint() + QSize(300, 200)); }, {}},
+      {"moved to the bottom right corner", [&] { window.move(screen.right() - 40, screen.bottom() - 40); }, {}},
+      {"moved above the screen's top left corner", [&] { window.move(screen.left() - 200, screen.top() - 100); },
+       {}},
+      // The line group without its Bezier fields (settings read while it was closed), and
+      // with them again.
+      {"straight lines chosen while closed", [] {}, [] { ExportDefaults().StraightLinesOnly1 = true; }},
+      {"Bezier curves chosen again while closed", [] {}, [] { ExportDefaults().StraightLinesOnly1 = false; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.before();
     QApplication::processEvents();
     window.close();
+    if (c.closed) c.closed();
     open(c.what);
     expectSize(c.what);
-    EXPECT_EQ(window.size(), first);
+    if (!ExportDefaults().StraightLinesOnly1) {
+      EXPECT_EQ(window.size(), first);
+    }
   }
 
+}
+
+// The colour picker opens beside the window, narrowed to the room there where neither side
+// has enough for it, and grows to its longest name once it shows: grown, it stays clear of
+// the window's title bar.
+TEST_F(ExportDefaultsQtTest, ThePickerGrownToItsNamesKeepsTheWindowsTitleBarClear) {
+  ExportDefaultsWindow window;
+  window.show();
+  QApplication::processEvents();
+  // Moved by the user: 88 pixels left of it, less than the picker needs and more than half
+  // of that; none right of it.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  window.setGeometry(screen.left() + 100, screen.top() + 60, screen.width() - 104, 300);
+  QApplication::processEvents();
+  const ScreenRect titleBar = TopStrip(window);
+  ASSERT_GT(titleBar.height, 0);
+  QTest::mouseClick(window.Field("ic"), Qt::LeftButton);
+  QApplication::processEvents();
+  const ColourPickerWindow& picker = *window.Picker();
+  ASSERT_TRUE(picker.isVisible());
+  EXPECT_GE(picker.List()->viewport()->width(), picker.List()->sizeHintForColumn(0));
+  const ScreenRect frame = FrameRect(picker);
+  EXPECT_GT(frame.width, 88) << "the picker fitted the room left of the window";
+  const bool meets = frame.left < titleBar.left + titleBar.width && titleBar.left < frame.left + frame.width &&
+                     frame.top < titleBar.top + titleBar.height && titleBar.top < frame.top + frame.height;
+  EXPECT_FALSE(meets) << "the picker at " << frame.left << "," << frame.top << " " << frame.width << "x"
+                      << frame.height << " over the window's title bar";
 }
 
 class ExportDefaultsLookTest : public QtFrontendTest {

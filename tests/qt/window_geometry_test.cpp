@@ -122,6 +122,8 @@ TEST(WindowGeometry, WindowsStayOnTheScreenAndOffTheOtherWindowsBars) {
       {"no full height anywhere: shorter, below the bars", {0, 0, 1024, 768}, {{0, 0, 1024, 40}}, 300,
        {0, 40, 1024, 728}},
       {"nothing clear: fitted on the screen", {0, 0, 1024, 768}, {{0, 0, 1024, 700}}, 300, {0, 0, 1024, 768}},
+      {"taller than the room below the bars: over as little of them as it can", {0, 0, 1000, 700},
+       {{0, 0, 600, 100}, {600, 0, 424, 40}}, 700, {24, 68, 1000, 700}},
   };
   for (const Case& c : cases) {
     const ScreenRect r = PlaceClear(c.want, screen, c.bars, c.minHeight);
@@ -139,7 +141,9 @@ TEST(WindowGeometry, WindowsStayOnTheScreenAndOffTheOtherWindowsBars) {
 
 // A window placed by the program keeps its frame off the other windows' bars and, where
 // the screen has the room, its own bars out from under their frames, shrunk to two thirds
-// of its size at most; without that room only the others' bars are kept clear.
+// of its size at most (not at all when its least size is its size); without that room it
+// keeps its size and the others' bars clear, with as little of its own bars under their
+// frames as the screen allows.
 TEST(WindowGeometry, WindowsPlacedApartKeepEachOthersMenusInSight) {
   const ScreenRect main{8, 8, 563, 400}, mainBars{8, 8, 563, 50};
   struct Case {
@@ -148,25 +152,33 @@ TEST(WindowGeometry, WindowsPlacedApartKeepEachOthersMenusInSight) {
     ScreenRect report;
     ScreenRect want;
     int32_t ownBars;
+    bool shrinks;  // its least size 100 by 100, else its size
     ScreenRect expect;
   };
   const Case cases[] = {
       {"room below the main window, left of the Report", {0, 0, 1600, 1000}, {583, 8, 685, 740},
-       {100, 100, 602, 660}, 50, {0, 408, 583, 592}},
+       {100, 100, 602, 660}, 50, true, {0, 408, 583, 592}},
       {"a shorter screen: shrunk by a third at most", {0, 0, 1600, 850}, {583, 8, 685, 740},
-       {100, 100, 602, 660}, 50, {0, 408, 583, 442}},
-      {"no room at two thirds of the size: only the bars kept clear", {0, 0, 1024, 768}, {583, 8, 441, 740},
-       {100, 100, 602, 660}, 50, {100, 100, 602, 660}},
-      {"apart already", {0, 0, 1600, 1000}, {583, 8, 685, 740}, {583, 760, 300, 200}, 50, {583, 760, 300, 200}},
+       {100, 100, 602, 660}, 50, true, {0, 408, 583, 442}},
+      // Its bars under the main window's frame from its left edge, under the Report's from
+      // 583 on: 8 pixels fewer at the screen's left edge.
+      {"no room at two thirds of the size: its bars under the others as little as it can", {0, 0, 1024, 768},
+       {583, 8, 441, 740}, {100, 100, 602, 660}, 50, true, {0, 100, 602, 660}},
+      // Only the right part of its bars under the Report's frame, the main window clear.
+      {"no room at its size, which it keeps: at the screen's right edge", {0, 0, 1600, 1000}, {583, 8, 685, 740},
+       {100, 100, 602, 660}, 50, false, {998, 100, 602, 660}},
+      {"apart already", {0, 0, 1600, 1000}, {583, 8, 685, 740}, {583, 760, 300, 200}, 50, true,
+       {583, 760, 300, 200}},
       {"no bars of its own: off the others' bars only", {0, 0, 1600, 1000}, {583, 8, 685, 740},
-       {300, 20, 400, 300}, 0, {300, 58, 400, 300}},
+       {300, 20, 400, 300}, 0, true, {300, 58, 400, 300}},
   };
   for (const Case& c : cases) {
     ApartFrom others;
     others.bars = {mainBars, {c.report.left, c.report.top, c.report.width, 50}};
     others.frames = {main, c.report};
     others.ownBars = c.ownBars;
-    others.minWidth = others.minHeight = 100;
+    others.minWidth = c.shrinks ? 100 : c.want.width;
+    others.minHeight = c.shrinks ? 100 : c.want.height;
     const ScreenRect r = PlaceApart(c.want, c.screen, others);
     EXPECT_EQ(r.left, c.expect.left) << c.what;
     EXPECT_EQ(r.top, c.expect.top) << c.what;

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "program_fixture.h"
@@ -34,6 +35,36 @@ namespace fs = std::filesystem;
 bool Intersect(const ScreenRect& a, const ScreenRect& b) {
   return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
          b.top < a.top + a.height;
+}
+
+// The pixels of r that one or more of rects cover.
+int64_t Covered(const ScreenRect& r, const std::vector<ScreenRect>& rects) {
+  std::vector<int32_t> xs{r.left, r.left + r.width}, ys{r.top, r.top + r.height};
+  for (const ScreenRect& k : rects) {
+    xs.insert(xs.end(), {std::clamp(k.left, r.left, r.left + r.width), std::clamp(k.left + k.width, r.left, r.left + r.width)});
+    ys.insert(ys.end(), {std::clamp(k.top, r.top, r.top + r.height), std::clamp(k.top + k.height, r.top, r.top + r.height)});
+  }
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  int64_t covered = 0;
+  for (size_t i = 0; i + 1 < xs.size(); ++i)
+    for (size_t j = 0; j + 1 < ys.size(); ++j)
+      if (xs[i] < xs[i + 1] && ys[j] < ys[j + 1] &&
+          std::any_of(rects.begin(), rects.end(), [&](const ScreenRect& k) { return Intersect({xs[i], ys[j], 1, 1}, k); }))
+        covered += int64_t{xs[i + 1] - xs[i]} * (ys[j + 1] - ys[j]);
+  return covered;
+}
+
+// The fewest pixels of rects that a window of width by height covers wholly on screen, at
+// any place there.
+int64_t LeastCovered(int32_t width, int32_t height, const ScreenRect& screen, const std::vector<ScreenRect>& rects) {
+  int64_t least = -1;
+  for (int32_t top = screen.top; top + height <= screen.top + screen.height && least != 0; ++top)
+    for (int32_t left = screen.left; left + width <= screen.left + screen.width && least != 0; ++left) {
+      const int64_t c = Covered({left, top, width, height}, rects);
+      if (least < 0 || c < least) least = c;
+    }
+  return least;
 }
 
 class WindowPlacesTest : public ProgramTest {
@@ -168,9 +199,11 @@ TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
   const QRect title = row->actionGeometry(networkMenu);
   const QPoint titleAt = row->mapToGlobal(title.topLeft());
   const ScreenRect networkTitle{titleAt.x(), titleAt.y(), title.width(), title.height()};
-  // Beside owner as the screen allows; clear of it when the screen has the room, else clear
-  // of its title and menu bars; as high beside it as the bars of the other windows leave it
-  // (the Report window's among them: it shows at its place with the first report).
+  // Beside owner as the screen allows; clear of it when the screen has the room; as high
+  // beside it as the bars of the other windows leave it (the Report window's among them: it
+  // shows at its place with the first report). Whole on the screen, clear of the title and
+  // menu bars of the other windows (owner's among them) wherever a window of its size can
+  // be, else over as little of them as it must.
   const auto expectBeside = [&screens](const QWidget& window, const QWidget& ownerWindow) {
     SCOPED_TRACE(Ss(window.objectName()));
     ASSERT_TRUE(window.isVisible());
@@ -181,10 +214,15 @@ TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
       EXPECT_EQ(frame.left, want.left);
       EXPECT_GE(frame.top, want.top);
       EXPECT_FALSE(Intersect(frame, owner));
-    } else {
-      EXPECT_FALSE(Intersect(frame, TopStrip(ownerWindow)));
     }
-    for (const ScreenRect& bars : MenuStrips(&window)) EXPECT_FALSE(Intersect(frame, bars));
+    const ScreenRect screen = AvailableScreenOf(frame);
+    EXPECT_EQ(FitInside(frame, screen), frame) << "off the screen";
+    const std::vector<ScreenRect> bars = MenuStrips(&window);
+    const int64_t covered = Covered(frame, bars);
+    if (covered > 0) {
+      EXPECT_LE(covered, LeastCovered(frame.width, frame.height, screen, bars))
+          << "at " << frame.left << "," << frame.top << " " << frame.width << "x" << frame.height;
+    }
   };
 
   CreateNetwork(CurrentNetwork, 6, 0);

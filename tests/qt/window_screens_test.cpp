@@ -27,7 +27,6 @@
 #include "model/core/program_state.h"
 #include "model/session/selectors.h"
 #include "blockmodel/blockmodel_commands.h"
-#include "draw/draw_state.h"
 #include "program_fixture.h"
 #include "qt/draw_window.h"
 #include "qt/export_defaults_window.h"
@@ -84,8 +83,9 @@ void ExpectPlaced(const QWidget& window, bool offBars = true) {
   ASSERT_NE(frame, window.geometry()) << "the window has no frame yet";
   EXPECT_TRUE(AvailableAt(frame).contains(frame)) << Show(frame) << " on " << Show(AvailableAt(frame));
   if (offBars) {
-    for (const auto& [name, bar] : MenuBars(&window))
+    for (const auto& [name, bar] : MenuBars(&window)) {
       EXPECT_FALSE(frame.intersects(bar)) << Show(frame) << " over the bars of " << name << " " << Show(bar);
+    }
   }
 }
 
@@ -142,6 +142,12 @@ class Stacking : public QObject {
 int PartWidth(const QWidget& defaults) {
   const QWidget* sizes = defaults.findChild<QWidget*>("GroupBox2");
   return sizes == nullptr ? 0 : sizes->mapTo(&defaults, QPoint(sizes->width(), 0)).x() + 10;
+}
+
+// Its client height: to the line group's bottom and 10 pixels beyond.
+int PartHeight(const QWidget& defaults) {
+  const QWidget* lines = defaults.findChild<QWidget*>("GroupBox3");
+  return lines == nullptr ? 0 : lines->mapTo(&defaults, QPoint(0, lines->height())).y() + 10;
 }
 
 class WindowScreensTest : public ProgramTest {
@@ -221,34 +227,59 @@ TEST_F(WindowScreensTest, EveryWindowOpensOnTheScreenOffTheOtherWindowsMenus) {
     ExpectPlaced(*window, !(cut && (name == "Form10" || name == "Form13")));
     if (name == "Form1m") ExpectScrollsToAll(*window);
   }
-  // The export defaults window shows its first groups at the size Export > Options gives
-  // it, and reaches the others by scrolling.
+  // The export defaults window at the size Export > Options gives it shows every group whole,
+  // with no scroll bar, on a screen of 1024 by 768 pixels and larger; cut to a smaller
+  // screen, it reaches them by scrolling.
   ExportDefaultsWindow& defaults = *program->ExportDefaults();
-  const QWidget* sizes = defaults.findChild<QWidget*>("GroupBox2");
-  const QWidget* border = defaults.findChild<QWidget*>("GroupBox1");
-  ASSERT_NE(sizes, nullptr);
-  ASSERT_NE(border, nullptr);
   EXPECT_LE(defaults.width(), PartWidth(defaults));
-  EXPECT_GT(border->mapTo(&defaults, QPoint(0, 0)).x(), defaults.width()) << "the border group is cut off";
+  const QRect screen = AvailableAt(defaults.frameGeometry());
+  if (screen.width() >= 1024 && screen.height() >= 768) {
+    EXPECT_EQ(defaults.size(), QSize(PartWidth(defaults), PartHeight(defaults)));
+  }
+  if (defaults.size() == QSize(PartWidth(defaults), PartHeight(defaults))) {
+    for (const char* group : {"EPS_Default", "GroupBox3", "GroupBox2", "GroupBox4", "GroupBox1"}) {
+      const QWidget* g = defaults.findChild<QWidget*>(group);
+      ASSERT_NE(g, nullptr) << group;
+      const QRect at(g->mapTo(&defaults, QPoint(0, 0)), g->size());
+      EXPECT_TRUE(defaults.rect().contains(at)) << group << " at " << Show(at) << " is cut off";
+    }
+    const auto* scroll = defaults.findChild<const QScrollArea*>("Form10Scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+  } else {
+    ExpectScrollsToAll(defaults);
+  }
 }
 
-// The windows the program places first (main, Report, Draw), on a screen with the room for
-// them: none stands over another's title and menu bars, so that whichever comes to the
-// front, the others' menus stay in sight. On any screen, the Report that a command brings
-// to the front comes in front of every window but the one the user works in.
+// The windows the program places first (main, Report, Draw): the Draw window opens at the
+// drawing's size on every screen, off the others' title and menu bars, and leaves the main
+// window free where the screen has the room for it beside that one; on a screen with the
+// room for all three apart, none stands over another's title and menu bars, so that
+// whichever comes to the front, the others' menus stay in sight. On any screen, the Report
+// that a command brings to the front comes in front of every window but the one the user
+// works in.
 TEST_F(WindowScreensTest, WindowsKeepOneAnothersMenusInSight) {
   ASSERT_TRUE(ShowProgramWindows());
   const std::string net = WriteTemp("six.net", "*Vertices 6\n*Edges\n1 2\n2 3\n3 4\n4 5\n5 6\n6 1\n");
   ASSERT_TRUE(Main().OpenFiles({net}));  // reading reports: the Report shows
   ASSERT_TRUE(Report().isVisible());
+  DrawWindow& draw = *program->Draw();
+  const QSize drawing = draw.size();
   Action("Draw1")->trigger();
   QApplication::processEvents();
-  DrawWindow& draw = *program->Draw();
   ASSERT_TRUE(draw.isVisible());
   const QWidget* windows[] = {&Main(), &Report(), &draw};
   ExpectPlaced(draw);
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  if (screen.width() >= 1600 && screen.height() >= 1000) {
+  EXPECT_EQ(draw.size(), drawing) << "the Draw window at " << Show(draw.frameGeometry());
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::vector<ScreenRect> screen{{available.x(), available.y(), available.width(), available.height()}};
+  const int32_t drawWidth = FrameRect(draw).width;
+  if (RoomRightOf(FrameRect(Main()), drawWidth, screen)) {
+    EXPECT_FALSE(draw.frameGeometry().intersects(Main().frameGeometry()))
+        << "the Draw window at " << Show(draw.frameGeometry()) << " over the main window";
+  }
+  if (RoomRightOf(FrameRect(Report()), drawWidth, screen)) {
     for (const QWidget* a : windows)
       for (const QWidget* b : windows) {
         if (a != b) {
@@ -257,9 +288,6 @@ TEST_F(WindowScreensTest, WindowsKeepOneAnothersMenusInSight) {
               << Ss(b->objectName()) << " " << Show(BarsOf(*b));
         }
       }
-    // The Draw window no smaller than half its size.
-    EXPECT_GE(draw.width(), DrawDefaults::ClientWidth / 2);
-    EXPECT_GE(draw.height(), DrawDefaults::ClientHeight / 2);
   }
   // A command writes to the report, which comes in front of every window but the one the
   // user works in, which stays in front of it.

@@ -29,6 +29,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
@@ -48,6 +50,7 @@
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "qt/window_place.h"
+#include "qt/wrapping_menu_bar.h"
 #include "model/session/report.h"
 #include "ui/repeat_command.h"
 
@@ -655,6 +658,85 @@ TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheReportJustUnderI
   };
   EXPECT_GT(place("Form1"), place("Form8")) << "the main window went under the Draw window; " << Describe();
   EXPECT_EQ(others(), before) << "the windows other than the Report changed their order; " << Describe();
+}
+
+// The Draw window opens at the drawing's size on every screen (no smaller on a larger one),
+// whole on it, off the title and menu bars of the main window and the Report, and beside
+// the main window where the screen has the room for it there; Export > Options, by its
+// keys, opens the export defaults window whole on the screen with every group in sight and
+// no scroll bar, clear of the Draw window's title and menu bars where the screen leaves the
+// room below them, else clear of its title bar and its first row of menu titles. Closed by
+// the window manager's close and opened again, each opens where it stood, at its size.
+TEST_P(WindowStackingTest, TheDrawWindowOpensAtItsSizeAndItsExportOptionsLeaveItsMenusInSight) {
+  RUN_ON_X_SERVER();
+  const ScreenRect screen = XScreen();
+  // Where the X server has window, once the program has placed it and the window system
+  // (and the window manager) have it there.
+  const auto settled = [](QWidget& window) {
+    EXPECT_TRUE(WaitFor([&window] { return XPlace(window) == window.geometry().topLeft(); }))
+        << Ss(window.objectName()) << " stands at " << Show(FrameRect(window));
+    return XFrame(window);
+  };
+  // window's frame from its top down to the bottom of its menu bar's first row, or of all of
+  // them.
+  const auto bars = [](const QWidget& window, const ScreenRect& frame, bool firstRow) {
+    const QWidget* menu = static_cast<const QMainWindow&>(window).menuWidget();
+    if (const auto* rows = qobject_cast<const WrappingMenuBar*>(menu); rows != nullptr && firstRow)
+      menu = rows->Rows().front();
+    return ScreenRect{frame.left, frame.top, frame.width, menu->mapToGlobal(QPoint(0, menu->height())).y() - frame.top};
+  };
+  const QSize drawing = Draw().size();
+  OpenDrawWindow();
+  const ScreenRect draw = settled(Draw());
+  EXPECT_TRUE(Inside(draw, screen)) << "the Draw window at " << Show(draw) << " on " << Show(screen);
+  EXPECT_EQ(Draw().size(), drawing) << "the Draw window at " << Show(draw) << " on " << Show(screen);
+  for (QWidget* w : {static_cast<QWidget*>(&Main()), static_cast<QWidget*>(&Report())}) {
+    const ScreenRect other = bars(*w, XFrame(*w), false);
+    EXPECT_FALSE(Intersect(draw, other)) << "the Draw window at " << Show(draw) << " over the bars of "
+                                         << Ss(w->objectName()) << " at " << Show(other);
+  }
+  if (RoomRightOf(XFrame(Main()), draw.width, {screen})) {
+    EXPECT_FALSE(Intersect(draw, XFrame(Main())))
+        << "the Draw window at " << Show(draw) << " over the main window at " << Show(XFrame(Main()));
+  }
+
+  const QAction* options = Draw().findChild<QAction*>("Options3");
+  ASSERT_NE(options, nullptr);
+  const QStringList keys = MenuKeys(options);
+  ASSERT_FALSE(keys.isEmpty());
+  ScreenRect defaults;
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    Activate(Draw());
+    Xdo(QStringList{"key"} + keys);
+    ExpectInFront("Export > Options", "Form10");
+    QWidget& window = *Shown("Form10");
+    const ScreenRect at = settled(window);
+    EXPECT_TRUE(Inside(at, screen)) << "the export defaults window at " << Show(at) << " on " << Show(screen);
+    const auto* scroll = window.findChild<const QScrollArea*>("Form10Scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible())
+        << "the export defaults window at " << Show(at) << " scrolls";
+    EXPECT_EQ(scroll->viewport()->size(), scroll->widget()->minimumSizeHint());
+    const ScreenRect menus = bars(Draw(), draw, false);
+    const bool room = screen.top + screen.height - (menus.top + menus.height) >= at.height;
+    const ScreenRect kept = room ? menus : bars(Draw(), draw, true);
+    EXPECT_FALSE(Intersect(at, kept)) << "the export defaults window at " << Show(at) << " over the Draw window's "
+                                      << (room ? "menu bar " : "first menu row ") << Show(kept);
+    if (opening == 2) {
+      EXPECT_EQ(at, defaults) << "opened again elsewhere";
+    }
+    defaults = at;
+    CloseByWindowManager(window);
+    ASSERT_TRUE(WaitFor([] { return Shown("Form10") == nullptr; })) << "the export defaults window did not close";
+  }
+
+  // The Draw window closed by the window manager's close and drawn again.
+  CloseByWindowManager(Draw());
+  ASSERT_TRUE(WaitFor([this] { return !Draw().isVisible(); })) << "the Draw window did not close";
+  OpenDrawWindow();
+  EXPECT_EQ(settled(Draw()), draw) << "the Draw window opened again elsewhere";
+  EXPECT_EQ(Draw().size(), drawing);
 }
 
 // Every window the program opens, each opened three times in turn by the user's way in (its
