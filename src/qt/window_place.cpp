@@ -68,8 +68,11 @@ class FrameSettler : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched != &window_ || !pending_) return false;
+    // The window manager frames a window before it maps it: the frame is known by the time
+    // the window is made active or, for one shown without taking the keyboard, first painted.
     const QEvent::Type t = e->type();
-    if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show && t != QEvent::WindowActivate)
+    if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show && t != QEvent::WindowActivate &&
+        t != QEvent::Paint)
       return false;
     // Moved since by someone else: that place holds.
     if (window_.geometry().topLeft() != client_) {
