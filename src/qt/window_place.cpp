@@ -371,7 +371,7 @@ class ActiveWindows : public QObject {
         owner->isMinimized())
       return;
     owner->activateWindow();
-    owner->raise();
+    RaiseWindow(*owner);
   }
 
   // The window that opened dialog: its parent's, else the window the user works in.
@@ -400,10 +400,7 @@ class ActiveWindows : public QObject {
     // The window that became active is the top one. The focus also moves to a menu or a
     // list that opens and back when it closes, the same window active all along: that
     // raises nothing. A window made active under an open menu comes up once it closes.
-    if (raiseDue_ && QApplication::activePopupWidget() == nullptr && active->isVisible() && !active->isMinimized()) {
-      raiseDue_ = false;
-      active->raise();
-    }
+    if (raiseDue_ && active->isVisible() && !active->isMinimized()) raiseDue_ = !RaiseWindow(*active);
   }
 
   // One for the application, which owns it.
@@ -421,8 +418,10 @@ class ActiveWindows : public QObject {
 
 QWidget* WorkingWindow() { return ActiveWindows::Working(); }
 
-void RaiseWindow(QWidget& window) {
-  if (QApplication::activePopupWidget() == nullptr) window.raise();
+bool RaiseWindow(QWidget& window) {
+  if (QApplication::activePopupWidget() != nullptr) return false;
+  window.raise();
+  return true;
 }
 
 void ShowInFront(QWidget& window) {

@@ -1048,7 +1048,8 @@ class WindowPopupsTest : public WindowStackingTest {
 // Without a window manager, the main window's File menu shows above every window of the
 // program each time it opens: three times in a row, after a dialog was answered, after a
 // window was closed; and so do the Draw window's and the Report's menus and the network
-// selector's drop-down list.
+// selector's drop-down list; and a menu stays there while the reports of a macro bring the
+// windows forward.
 TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
   RUN_ON_X_SERVER();
   for (int n = 1; n <= 3; ++n) ExpectMenuSeen("File, try " + std::to_string(n), Main(), "alt+f");
@@ -1101,6 +1102,50 @@ TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
   Xdo({"key", "alt+i", "s"});
   ExpectInFront("Alt+I, S", "Form4");
   ExpectMenuSeen("Report's File", Report(), "alt+f");
+
+  // A macro dropped on the Report: each of its commands shows its report, which brings the
+  // Report forward. The Report's Edit menu, which the user opens as the first report comes
+  // (the other windows wait while a command runs), stays above it all along.
+  {
+    std::string lines = "N 1 RDN \"" + Example("karate.net") + "\" (34)\n";
+    for (int k = 0; k < 4; ++k) lines += "N 1 INFONET 1 1 1 (34)\n";
+    const std::string macro = WriteTemp("reports.mcr", lines);
+    const auto reports = [] {
+      const std::vector<std::string>& all = ::omrex::Report().Lines();
+      return std::count(all.begin(), all.end(), std::string(78, '='));
+    };
+    Activate(Report());
+    // A report lets the user in at most every 50 ms: the macro starts longer than that after
+    // the last one did, so that its first report does.
+    const QDeadlineTimer idle(60);
+    while (!idle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QWidget* menu = nullptr;
+    ptrdiff_t reportsThen = 0;
+    // Started as the macro is dropped, it first fires as the macro lets the user in.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+      poll.stop();
+      reportsThen = reports();
+      Xdo({"key", "alt+e"});
+      WaitFor([&menu] {
+        menu = QApplication::activePopupWidget();
+        return menu != nullptr && Viewable(menu->winId());
+      });
+    });
+    ASSERT_TRUE(Report().onFilesDropped);
+    poll.start(0);
+    Report().onFilesDropped({macro});
+    poll.stop();
+    ASSERT_NE(menu, nullptr) << "no menu opened while the macro ran; " << Describe();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu) << "the menu closed while the macro ran";
+    EXPECT_GT(reports(), reportsThen) << "no report came while the menu was open";
+    EXPECT_TRUE(OnTop(*menu)) << "a report brought a window of the program above the Report's Edit menu; "
+                              << Describe();
+    Xdo({"key", "Escape"});
+    Xdo({"key", "Escape"});
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << "the menu is still open";
+    ExpectInFront("the Report's Edit menu opened while the macro ran, closed", "Form4");
+  }
 }
 
 // A dialog that asks opens centred over the window that opened it, wherever that window
