@@ -156,7 +156,9 @@ void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool place
 }
 
 bool QtProgram::Show(const std::vector<std::string>& arguments, const std::string& startDirectory) {
-  main_->show();
+  // The window the user works in from the start, active with the keyboard also where no
+  // window manager gives it; a report of the files opened leaves it so.
+  ShowInFront(*main_);
   PlaceWindowsBeside(FrameRect(*main_), frontend_->Report(), !reportPlaced_, objects_.get(),
                      AvailableScreens());
   const bool ok = ShowProgram(arguments, startDirectory);

@@ -252,14 +252,16 @@ std::string QtFrontend::ShowFileDialog(FileDialogRequest& request) {
 
 void QtFrontend::ShowReportWindow() {
   // A report comes in front of every window but the one the user works in, which stays the
-  // top one and keeps the keyboard (a window manager gives none to a window shown so).
+  // top one and keeps the keyboard (the Report shows without taking it); with none shown it
+  // is the window the user works in from now on.
   QWidget* working = WorkingWindow();
-  if (!report_->isVisible()) {
-    report_->setAttribute(Qt::WA_ShowWithoutActivating, working != nullptr);
-    report_->show();
+  if (working == nullptr) {
+    ShowInFront(*report_);
+    return;
   }
+  if (!report_->isVisible()) report_->show();
   RaiseWindow(*report_);
-  if (working != nullptr && working != report_.get()) RaiseWindow(*working);
+  if (working != report_.get()) RaiseWindow(*working);
 }
 
 void QtFrontend::ReportAppended(const std::string& line) { report_->AppendLine(line); }

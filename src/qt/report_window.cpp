@@ -85,6 +85,11 @@ ReportWindow::ReportWindow(QWidget* parent) : QMainWindow(parent) {
   ApplyTextLook();
   SetCommandRunning(Report().commandRunning);
 
+  // A report shows the window behind the one the user works in, which keeps the keyboard: a
+  // window manager gives none to it as it maps it, its first time too. (Qt hands the
+  // attribute to the window system only as it makes the window.) Asked for, it is made
+  // active (ShowInFront).
+  setAttribute(Qt::WA_ShowWithoutActivating);
   // Made at once with its frame at the screen's corner, until the settings file or the
   // first showing of the main window place it, so that a frame written is one read back.
   PlaceStored(*this, 0, 0);

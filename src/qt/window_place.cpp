@@ -69,8 +69,11 @@ class FrameSettler : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched != &window_ || !pending_) return false;
+    // The window manager frames a window before it maps it: the frame is known by the time
+    // the window is made active or, for one shown without taking the keyboard, first painted.
     const QEvent::Type t = e->type();
-    if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show && t != QEvent::WindowActivate)
+    if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show && t != QEvent::WindowActivate &&
+        t != QEvent::Paint)
       return false;
     // Moved since by someone else: that place holds.
     if (window_.geometry().topLeft() != client_) {
@@ -401,7 +404,7 @@ class ActiveWindows : public QObject {
         owner->isMinimized())
       return;
     owner->activateWindow();
-    owner->raise();
+    RaiseWindow(*owner);
   }
 
   // The window that opened dialog: its parent's, else the window the user works in.
@@ -430,10 +433,7 @@ class ActiveWindows : public QObject {
     // The window that became active is the top one. The focus also moves to a menu or a
     // list that opens and back when it closes, the same window active all along: that
     // raises nothing. A window made active under an open menu comes up once it closes.
-    if (raiseDue_ && QApplication::activePopupWidget() == nullptr && active->isVisible() && !active->isMinimized()) {
-      raiseDue_ = false;
-      active->raise();
-    }
+    if (raiseDue_ && active->isVisible() && !active->isMinimized()) raiseDue_ = !RaiseWindow(*active);
   }
 
   // One for the application, which owns it.
@@ -451,8 +451,10 @@ class ActiveWindows : public QObject {
 
 QWidget* WorkingWindow() { return ActiveWindows::Working(); }
 
-void RaiseWindow(QWidget& window) {
-  if (QApplication::activePopupWidget() == nullptr) window.raise();
+bool RaiseWindow(QWidget& window) {
+  if (QApplication::activePopupWidget() != nullptr) return false;
+  window.raise();
+  return true;
 }
 
 void ShowInFront(QWidget& window) {

@@ -65,8 +65,8 @@ void BringToFront(QWidget& window);
 QWidget* WorkingWindow();
 // Raises window to the top of the program's windows, unless a menu or a drop-down list of the
 // program is open: that one stays above them, where the user sees it (without a window
-// manager nothing else keeps it there).
-void RaiseWindow(QWidget& window);
+// manager nothing else keeps it there). False when it raised nothing for that reason.
+bool RaiseWindow(QWidget& window);
 // Shows window (in its normal state when it was minimized), whole on its screen, brings it
 // to the top and makes it the active window: a window the user asked for by a menu item, a
 // key or a command. (A dialog that asks opens so by itself; and when a window closes and

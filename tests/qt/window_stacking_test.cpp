@@ -6,7 +6,7 @@
 // window the program opens lies whole on the screen and opens in front with the keyboard,
 // each time; a window or dialog that closes leaves the keyboard to the window under it or
 // to the one that opened it; a command's report comes in front of every window but the
-// one in use.
+// one in use, which keeps the keyboard; at start-up the main window has it.
 //
 // Qt's offscreen platform keeps no stacking order, so each test starts an X server of its
 // own (Xvfb), with a window manager (openbox) or without one, on a screen of 1024x768 or
@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,10 +65,12 @@ constexpr const char* kOnX = "OMREX_STACKING_X";
 struct Setting {
   const char* screen;  // the X server's screen, WIDTHxHEIGHT
   bool manager;        // with openbox
+  bool files = true;   // started on karate.net and its factions, else on no file
 };
 
 std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
-  return std::string("screen") + info.param.screen + (info.param.manager ? "_openbox" : "_bare");
+  return std::string("screen") + info.param.screen + (info.param.manager ? "_openbox" : "_bare") +
+         (info.param.files ? "" : "_nofiles");
 }
 
 bool OnXServer() { return std::getenv(kOnX) != nullptr; }
@@ -307,8 +310,10 @@ class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterf
     if (GetParam().manager) {
       ASSERT_TRUE(WaitFor(ManagerRunning)) << "openbox did not start";
     }
-    const std::string examples = OMREX_TEST_DATA "/../../examples/";
-    ASSERT_TRUE(program->Show({examples + "karate.net", examples + "karate_factions.clu"}, dir_.string()));
+    // As the program starts: the files named on its command line.
+    std::vector<std::string> files;
+    if (GetParam().files) files = {Example("karate.net"), Example("karate_factions.clu")};
+    ASSERT_TRUE(program->Show(files, dir_.string()));
     ASSERT_TRUE(WaitFor([this] { return XPlace(Main()) == Main().geometry().topLeft() && Viewable(Main().winId()); }))
         << Describe();
   }
@@ -391,22 +396,47 @@ class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterf
     });
     EXPECT_TRUE(reached) << step << ": " << window << " is not in front with the keyboard; " << Describe();
   }
+  // The same as the X server has them, whatever window Qt takes for the active one: the
+  // keyboard that the X server gives while a menu or a list is open (the file dialog's list
+  // of the names that complete the one typed, which closes after the dialog) Qt takes for
+  // the active window's only once the user's next key or click has reached it.
+  void ExpectInFrontOnX(const std::string& step, const std::string& window) {
+    const bool reached = WaitFor([&window] {
+      const std::vector<std::string> stack = Stack();
+      return !stack.empty() && stack.back() == window && Keyboard() == window;
+    });
+    EXPECT_TRUE(reached) << step << ": " << window << " is not in front with the keyboard; " << Describe();
+  }
 
-  // A click as the user's on window in area, where no control is, at a point no other
-  // window covers.
-  void ClickIn(QWidget& window, const QWidget& area, const std::string& what) {
+  // The file of the examples named name.
+  static std::string Example(const std::string& name) {
+    return Ss(QFileInfo(OMREX_TEST_DATA "/../../examples/" + Qs(name)).canonicalFilePath());
+  }
+
+  // Moves the pointer, as the user's, over window in area, where no control is, to a point no
+  // other window covers; then clicks there when click says so.
+  void PointInto(QWidget& window, const QWidget& area, const std::string& what, bool click) {
     const QRect r(area.mapToGlobal(QPoint(0, 0)), area.size());
     for (int y = r.top() + 4; y < r.bottom(); y += 8)
       for (int x = r.left() + 4; x < r.right(); x += 8) {
         const QWidget* hit = QApplication::widgetAt(x, y);
         if (hit != nullptr && hit->window() == &window && !qobject_cast<const QAbstractButton*>(hit) &&
             !qobject_cast<const QComboBox*>(hit) && !qobject_cast<const QLineEdit*>(hit)) {
-          Xdo({"mousemove", QString::number(x), QString::number(y), "click", "1"});
-          ExpectInFront("click on " + what, NameOf(window));
+          QStringList move{"mousemove", QString::number(x), QString::number(y)};
+          if (click) move << "click" << "1";
+          Xdo(move);
           return;
         }
       }
     FAIL() << "every point of " << what << " is covered; " << Describe();
+  }
+
+  // A click as the user's on window in area, where no control is, at a point no other
+  // window covers.
+  void ClickIn(QWidget& window, const QWidget& area, const std::string& what) {
+    PointInto(window, area, what, true);
+    if (HasFatalFailure()) return;
+    ExpectInFront("click on " + what, NameOf(window));
   }
 
   // The user brings window to the front with the keyboard, as a task bar does: through the
@@ -996,14 +1026,27 @@ class WindowPopupsTest : public WindowStackingTest {
   // keyboard.
   void ExpectPopupSeen(const std::string& step, QWidget& window, const std::function<void()>& open,
                        QWidget* from = nullptr) {
+    {
+      SCOPED_TRACE(step);
+      Activate(from != nullptr ? *from : window);
+    }
+    ExpectPopupOpens(step, window, open);
+  }
+
+  // The same from wherever the program and the user left the keyboard: open opens a menu or
+  // a drop-down list of window, not of another window.
+  void ExpectPopupOpens(const std::string& step, QWidget& window, const std::function<void()>& open) {
     SCOPED_TRACE(step);
-    Activate(from != nullptr ? *from : window);
     open();
     QWidget* popup = nullptr;
     ASSERT_TRUE(WaitFor([&popup] {
       popup = QApplication::activePopupWidget();
       return popup != nullptr && Viewable(popup->winId());
     })) << step << ": no menu or list opened; " << Describe();
+    const QWidget* opener = popup->parentWidget();
+    EXPECT_TRUE(opener != nullptr && opener->window() == &window)
+        << step << ": a menu or list of " << (opener != nullptr ? NameOf(*opener->window()) : "no window")
+        << " opened, not one of " << NameOf(window) << "; " << Describe();
     // Kept while it is open: a menu or a list is hidden, not deleted, when it closes.
     const auto stillOpen = [&popup] { return QApplication::activePopupWidget() == popup; };
     // A key moves in it: by the time the program has taken that key it has taken whatever
@@ -1033,6 +1076,10 @@ class WindowPopupsTest : public WindowStackingTest {
   // A menu of window's menu bar, by Alt and its mark.
   void ExpectMenuSeen(const std::string& step, QWidget& window, const char* keys) {
     ExpectPopupSeen(step + " (" + keys + ")", window, [keys] { Xdo({"key", keys}); });
+  }
+  // The same, pressed wherever the keyboard is.
+  void ExpectMenuOpens(const std::string& step, QWidget& window, const char* keys) {
+    ExpectPopupOpens(step + " (" + keys + ")", window, [keys] { Xdo({"key", keys}); });
   }
 
   // Runs open, the user's way to a dialog that asks (it runs a loop of its own until it is
@@ -1083,7 +1130,8 @@ class WindowPopupsTest : public WindowStackingTest {
 // Without a window manager, the main window's File menu shows above every window of the
 // program each time it opens: three times in a row, after a dialog was answered, after a
 // window was closed; and so do the Draw window's and the Report's menus and the network
-// selector's drop-down list.
+// selector's drop-down list; and a menu stays there while the reports of a macro bring the
+// windows forward.
 TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
   RUN_ON_X_SERVER();
   for (int n = 1; n <= 3; ++n) ExpectMenuSeen("File, try " + std::to_string(n), Main(), "alt+f");
@@ -1136,6 +1184,50 @@ TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
   Xdo({"key", "alt+i", "s"});
   ExpectInFront("Alt+I, S", "Form4");
   ExpectMenuSeen("Report's File", Report(), "alt+f");
+
+  // A macro dropped on the Report: each of its commands shows its report, which brings the
+  // Report forward. The Report's Edit menu, which the user opens as the first report comes
+  // (the other windows wait while a command runs), stays above it all along.
+  {
+    std::string lines = "N 1 RDN \"" + Example("karate.net") + "\" (34)\n";
+    for (int k = 0; k < 4; ++k) lines += "N 1 INFONET 1 1 1 (34)\n";
+    const std::string macro = WriteTemp("reports.mcr", lines);
+    const auto reports = [] {
+      const std::vector<std::string>& all = ::omrex::Report().Lines();
+      return std::count(all.begin(), all.end(), std::string(78, '='));
+    };
+    Activate(Report());
+    // A report lets the user in at most every 50 ms: the macro starts longer than that after
+    // the last one did, so that its first report does.
+    const QDeadlineTimer idle(60);
+    while (!idle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QWidget* menu = nullptr;
+    ptrdiff_t reportsThen = 0;
+    // Started as the macro is dropped, it first fires as the macro lets the user in.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+      poll.stop();
+      reportsThen = reports();
+      Xdo({"key", "alt+e"});
+      WaitFor([&menu] {
+        menu = QApplication::activePopupWidget();
+        return menu != nullptr && Viewable(menu->winId());
+      });
+    });
+    ASSERT_TRUE(Report().onFilesDropped);
+    poll.start(0);
+    Report().onFilesDropped({macro});
+    poll.stop();
+    ASSERT_NE(menu, nullptr) << "no menu opened while the macro ran; " << Describe();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu) << "the menu closed while the macro ran";
+    EXPECT_GT(reports(), reportsThen) << "no report came while the menu was open";
+    EXPECT_TRUE(OnTop(*menu)) << "a report brought a window of the program above the Report's Edit menu; "
+                              << Describe();
+    Xdo({"key", "Escape"});
+    Xdo({"key", "Escape"});
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << "the menu is still open";
+    ExpectInFront("the Report's Edit menu opened while the macro ran, closed", "Form4");
+  }
 }
 
 // A dialog that asks opens centred over the window that opened it, wherever that window
@@ -1207,6 +1299,61 @@ TEST_P(WindowPopupsTest, DialogsOpenCentredOverTheWindowThatOpenedThem) {
 INSTANTIATE_TEST_SUITE_P(Screens, WindowPopupsTest,
                          ::testing::Values(Setting{"1024x768", false}, Setting{"1600x1000", false},
                                            Setting{"1600x1000", true}),
+                         SettingName);
+
+// ---------------------------------------------------------------- the keyboard
+
+// The keyboard as the program starts and as its reports come, started on files and on none.
+class WindowKeyboardTest : public WindowPopupsTest {};
+
+// At start-up the main window is the active one with the keyboard, under a window manager and
+// on a bare X server, with files named on the command line and without: Alt+F, pressed with
+// the pointer over it and no click, opens its File menu, not the Report's. A read shows its
+// report in the Report, at the Report's first showing too and after the window manager's
+// close hid it, whole on the screen, and the keyboard stays with the main window; Info > Show
+// Report Window, which the user asks for, gives the Report the keyboard.
+TEST_P(WindowKeyboardTest, TheMainWindowHasTheKeyboardFromTheStartAndKeepsItWhenAReportShows) {
+  RUN_ON_X_SERVER();
+  QListWidget* list = Main().ListBox();
+  ASSERT_NE(list, nullptr);
+  PointInto(Main(), *list->viewport(), "the main window", false);
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectMenuOpens("at start-up", Main(), "alt+f");
+
+  SelectorCombo* networks = Main().Selector("Relations");
+  ASSERT_NE(networks, nullptr);
+  const QStringList read = MenuKeys(Action("Read1"));
+  ASSERT_FALSE(read.isEmpty());
+  // File > Network > Read by its keys, the network's file name typed in the file dialog.
+  const auto readByKeys = [&](const std::string& step) {
+    const int before = networks->count();
+    WhileAsking(step, "QFileDialog", [&read] { Xdo(QStringList{"key"} + read); }, [](QWidget&) {
+      Xdo({"type", Qs(Example("karate.net"))});
+      Xdo({"key", "Return"});
+    });
+    ASSERT_TRUE(WaitFor([&] { return networks->count() == before + 1 && Report().isVisible(); }))
+        << step << ": the network was not read; " << Describe();
+    ExpectInFrontOnX(step, "Form1");
+    // Framed where the program placed it, though never made active.
+    const bool whole = WaitFor([this] { return Inside(XFrame(Report()), XScreen()); });
+    EXPECT_TRUE(whole) << step << ": the Report stands at " << Show(XFrame(Report())) << " on a screen of "
+                       << Show(XScreen());
+    ExpectMenuOpens(step, Main(), "alt+f");
+  };
+  readByKeys("a read");
+  CloseByWindowManager(Report());
+  ASSERT_TRUE(WaitFor([this] { return !Report().isVisible(); })) << "the Report did not close";
+  ExpectInFront("the Report closed", "Form1");
+  readByKeys("a read after the Report was closed");
+
+  Xdo({"key", "alt+i", "s"});
+  ExpectInFront("Alt+I, S", "Form4");
+  ExpectMenuOpens("Alt+I, S", Report(), "alt+f");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowKeyboardTest,
+                         ::testing::Values(Setting{"1024x768", true, true}, Setting{"1024x768", true, false},
+                                           Setting{"1024x768", false, true}, Setting{"1024x768", false, false}),
                          SettingName);
 
 }  // namespace
