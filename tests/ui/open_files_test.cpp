@@ -35,7 +35,11 @@
 namespace omrex::test {
 namespace {
 
-using OpenFilesTest = ShellTest;
+class OpenFilesTest : public ShellTest {
+ protected:
+  // The session log replayed in a new session, with no warning, writes the same lines again.
+  void ExpectTheLogReplaysItself();
+};
 
 TEST(FileKindTest, OnlyTheLastThreeCharactersCountInAnyCase) {
   struct Case {
@@ -146,6 +150,18 @@ std::vector<std::string> LogBody(const std::string& text) {
   return lines;
 }
 
+void OpenFilesTest::ExpectTheLogReplaysItself() {
+  const std::vector<std::string> logged = LogBody(ReadFile(SessionLogFileName));
+  const std::string again = WriteTemp("again.log", ReadFile(SessionLogFileName));
+  ResetSession();
+  SessionLogFileName = TempPath("replayed.log");
+  ASSERT_TRUE(WriteLogHeader(SessionLogFileName));
+  ui.warnings.clear();
+  EXPECT_TRUE(PlayMacroFile(again, false));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{});
+  EXPECT_EQ(LogBody(ReadFile(SessionLogFileName)), logged);
+}
+
 // A file name with a line break (LF, CR or both; one made to add a line of its own to the
 // log among them) would split its line of the session log. Named from outside (the command
 // line, a drop, a recent entry) or chosen in the file dialog of a macro's line, it is
@@ -206,14 +222,7 @@ TEST_F(OpenFilesTest, AFileNameWithALineBreakNeverSplitsALineOfTheLog) {
   }
 
   // The log replayed in a new session writes the same lines again.
-  const std::string again = WriteTemp("again.log", ReadFile(SessionLogFileName));
-  ResetSession();
-  SessionLogFileName = TempPath("replayed.log");
-  ASSERT_TRUE(WriteLogHeader(SessionLogFileName));
-  ui.warnings.clear();
-  EXPECT_TRUE(PlayMacroFile(again, false));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{});
-  EXPECT_EQ(LogBody(ReadFile(SessionLogFileName)), logged);
+  ExpectTheLogReplaysItself();
 }
 
 // A file name that the session log could not quote (a double quote would end the quoted
@@ -357,15 +366,7 @@ TEST_F(OpenFilesTest, ANameTheLogCannotQuoteIsRefusedAtEveryWayIn) {
   }
 
   // The log replayed in a new session reads and writes the same files again.
-  const std::vector<std::string> logged = LogBody(ReadFile(SessionLogFileName));
-  const std::string again = WriteTemp("again.log", ReadFile(SessionLogFileName));
-  ResetSession();
-  SessionLogFileName = TempPath("replayed.log");
-  ASSERT_TRUE(WriteLogHeader(SessionLogFileName));
-  ui.warnings.clear();
-  EXPECT_TRUE(PlayMacroFile(again, false));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{});
-  EXPECT_EQ(LogBody(ReadFile(SessionLogFileName)), logged);
+  ExpectTheLogReplaysItself();
 }
 
 // The lines the macro loop carries out itself refuse a name that the log could not quote

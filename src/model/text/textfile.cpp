@@ -838,15 +838,15 @@ int TextFileWriter::copyOldText(const std::string& name, bool& empty) {
   struct stat st;
   if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode)) {
     try {
-      for (;;) {
+      for (int64_t offset = 0;;) {
         const size_t at = buffer_.size();
         buffer_.resize(at + kCheckBlock);
-        const ssize_t got = ::read(in, buffer_.data() + at, kCheckBlock);
+        const ssize_t got = PreadRetried(in, buffer_.data() + at, kCheckBlock, offset);
         const int error = errno;
         buffer_.resize(at + static_cast<size_t>(std::max<ssize_t>(got, 0)));
-        if (got < 0 && error == EINTR) continue;
         if (got < 0) fail(error);
         if (got <= 0) break;
+        offset += got;
         empty = false;
         if (buffer_.size() >= kWriteBuffer) flush();
         if (failed_) break;
@@ -886,8 +886,8 @@ WriteResult TextFileWriter::open(const std::string& name, WriteEncoding encoding
     fd_ = -1;
   }
   if (fd_ < 0) return WriteResult::Failed(errno);
-  // Room for a whole buffer at once (lines appended in place are short); without the memory for it the
-  // buffer grows as it fills.
+  // Room for a whole buffer at once (lines appended in place are short); without the memory
+  // for it the buffer grows as it fills.
   if (mode == Mode::Replace || mode == Mode::Append) {
     try {
       buffer_.reserve(kWriteBuffer + 4096);
