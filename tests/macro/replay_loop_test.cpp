@@ -1,4 +1,7 @@
 // The replay loop: files, control keywords, repetitions and the ending of a run.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -144,16 +147,19 @@ TEST_F(ReplayLoopTest, ObjectsKeepsTheWholeTailOfALongLine) {
 // line it could not record and says so, and the run ends, rather than repeat the line
 // unrecorded as often as it was asked.
 TEST_F(ReplayLoopTest, ARepetitionEndsWhenTheSessionLogCannotBeWritten) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  SessionLogFileName = "/dev/full";
+  // A device node of the test's own, with the numbers of the full device.
+  const std::string full = TempPath("full");
+  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
+    GTEST_SKIP() << "no device node can be made here";
+  SessionLogFileName = full;
   EXPECT_FALSE(Play("OBJECTS1 1000\nC 1 CONSTANTC 4 (5)\nC 1 IDPART (2)\n"));
   EXPECT_EQ(ListLength(PartitionList), 1);
   EXPECT_EQ(ui.warnings,
             (std::vector<std::string>{
-                NotWrittenWarning("/dev/full", ENOSPC) +
+                NotWrittenWarning(full, ENOSPC) +
                     "\nThe session log stops before the line:\n% Constant Partition",
                 "Repetition stopped after 1 of 1000 repetitions: it is not possible to write to "
-                "file /dev/full",
+                "file " + full,
                 "Abnormal termination of running macro file!"}));
   const std::vector<std::string>& report = Report().Lines();
   EXPECT_NE(std::find(report.begin(), report.end(), " Stopped after 1 of 1000 repetitions."),
