@@ -48,16 +48,16 @@ SettingsKey ReadFlag(std::string key, std::function<void()> set) {
   return Key(std::move(key), nullptr, [set](const SettingsLine&) { set(); });
 }
 
-// A group of radio items written as the key of the checked one; nothing while the first
-// item, the one the reader's reset checks, is checked.
-SettingsKey Group(std::vector<std::pair<std::string, BoolField>> items) {
+// A group of radio items written as the key of the first checked one; nothing while that
+// is the item the reader's reset checks by itself (start; nullptr when the reset checks an
+// item outside the group), which a later start checks again without a line.
+SettingsKey Group(std::vector<std::pair<std::string, BoolField>> items, BoolField start) {
   return Key(
       "",
-      [items](SettingsOutput& out) {
+      [items, start](SettingsOutput& out) {
         for (const auto& [key, field] : items)
           if (Opt().*field) {
-            if (field == items.front().second) return;
-            out.Flag(key);
+            if (field != start) out.Flag(key);
             return;
           }
       },
@@ -149,7 +149,8 @@ SettingsBlock FirstBlock() {
   const std::vector<std::pair<std::string, BoolField>> marks = {
       {"Form8.withLabels1", &DrawOptions::withLabels1},
       {"Form8.withValues1", &DrawOptions::withValues1}};
-  k.push_back(Group(marks));
+  // The reset checks No3, which has no key: either item is written when checked.
+  k.push_back(Group(marks, nullptr));
   for (size_t i = 0; i < marks.size(); ++i)
     k.push_back(ReadFlag(marks[i].first, [field = marks[i].second] {
       DrawOptions& o = Opt();
@@ -347,7 +348,7 @@ SettingsBlock SecondBlock() {
       {"Form8.KamadaKawai1", &DrawOptions::KamadaKawai1},
       {"Form8.FruchtRein2D1", &DrawOptions::FruchtRein2D1},
       {"Form8.FruchtRein3D1", &DrawOptions::FruchtRein3D1}};
-  k.push_back(Group(optimize));
+  k.push_back(Group(optimize, &DrawOptions::No2));
   for (size_t i = 0; i < optimize.size(); ++i) k.push_back(GroupMember(optimize, i));
   k.push_back(Flag("UseGrayScale1", &DrawOptions::UseGrayScale1, true));
   k.push_back(Flag("UseColors1", &DrawOptions::UseColors1, true));
@@ -360,8 +361,8 @@ SettingsBlock SecondBlock() {
       Opt().Stopevery30sek1Caption = std::string(line.Text());
       size_t pos = 1;
       std::string word, value;
-      NextToken(line.Text(), pos, word);
-      NextToken(line.Text(), pos, value);
+      NextTokenPunct(line.Text(), pos, word);
+      NextTokenPunct(line.Text(), pos, value);
       int32_t v = 0;
       if (TryValInt(value, v) && v >= 0) St().InterruptPeriod = v;
     }));
@@ -373,7 +374,7 @@ SettingsBlock SecondBlock() {
       {"Form8.NetworkVector1", &DrawOptions::NetworkVector1},
       {"Form8.PartitionVector1", &DrawOptions::PartitionVector1},
       {"Form8.NetworkPartitionVector1", &DrawOptions::NetworkPartitionVector1}};
-  k.push_back(Group(apply));
+  k.push_back(Group(apply, &DrawOptions::Network3));
   for (size_t i = 0; i < apply.size(); ++i) k.push_back(GroupMember(apply, i));
   k.push_back(Flag("Form8.DifferentWidths2", &DrawOptions::DifferentWidths2, true));
   k.push_back(Flag("Form8.SecondPartitionforFont1", &DrawOptions::SecondPartitionforFont1, true));
@@ -411,8 +412,11 @@ std::vector<SettingsBlock> DrawSettingsBlocks() {
 }
 
 SettingsReader DrawSettingsReader() {
+  // The Draw window reads every value as the token after the key: a "-" separates tokens
+  // there, so values are read without their sign (Form8.SizeofSymbol, the rest of its
+  // line, keeps it).
   return SettingsReader{"Form8", 3, [] { ResetDrawOptionsForSettings(DrawWindowOptions()); },
-                        nullptr};
+                        nullptr, true};
 }
 
 }  // namespace omrex

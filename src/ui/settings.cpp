@@ -81,10 +81,11 @@ void ApplyReader(const std::string& window, const std::vector<std::string>& line
   }
   const SettingsReader* reader = FindReader(window);
   if (reader && reader->reset) reader->reset();
+  const bool minusSeparates = reader && reader->minusSeparates;
   SettingsInput input(lines);
   std::string text;
   while (input.Next(text)) {
-    const SettingsLine line(text);
+    const SettingsLine line(text, minusSeparates);
     auto it = keys.find(line.Key());
     if (it != keys.end()) it->second->read(line, input);
   }

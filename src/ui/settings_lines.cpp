@@ -11,14 +11,18 @@ namespace omrex {
 
 // ---------------------------------------------------------------- lines
 
-SettingsLine::SettingsLine(std::string_view text) : text_(text) {
+SettingsLine::SettingsLine(std::string_view text, bool minusSeparates)
+    : text_(text), minusSeparates_(minusSeparates) {
   NextTokenPunct(text_, pos_, key_);
 }
 
 std::string SettingsLine::Field() const {
   size_t pos = pos_;
   std::string field;
-  NextFieldNum(text_, pos, field);
+  if (minusSeparates_)
+    NextTokenPunct(text_, pos, field);
+  else
+    NextFieldNum(text_, pos, field);
   return field;
 }
 

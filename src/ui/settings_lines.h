@@ -15,14 +15,17 @@ class TextFileWriter;
 
 // ---------------------------------------------------------------- reading and writing lines
 // One line of a settings file being read: the key is its first token (ended by a blank,
-// tab, "(", ")", ",", "-", "/", "[", "]" or "|").
+// tab, "(", ")", ",", "-", "/", "[", "]" or "|"). A reader whose values are tokens as
+// well (minusSeparates: the Draw window's) reads its value as the second such token, so a
+// "-" before a value separates and the value has no sign.
 class SettingsLine {
  public:
-  explicit SettingsLine(std::string_view text);
+  explicit SettingsLine(std::string_view text, bool minusSeparates = false);
   const std::string& Key() const { return key_; }
   std::string_view Text() const { return text_; }
   // The next field after the key (NextFieldNum: a word, or a text quoted by its first
-  // character when that is not a letter, digit or "-").
+  // character when that is not a letter, digit or "-"); with minusSeparates the next
+  // NextTokenPunct token.
   std::string Field() const;
   // The fields after the key, in order (colour tables).
   std::vector<std::string> Fields() const;
@@ -38,6 +41,7 @@ class SettingsLine {
   std::string_view text_;
   std::string key_;
   size_t pos_ = 1;  // 1-based position of the delimiter that ended the key
+  bool minusSeparates_ = false;
 };
 
 // The lines of the file, for a reader that takes more than one line (Form1.EP records).
@@ -96,6 +100,7 @@ struct SettingsReader {
   int order = 0;                  // order of reading when a file is loaded on request
   std::function<void()> reset;
   std::function<void()> finish;
+  bool minusSeparates = false;    // its lines' values are tokens (SettingsLine)
 };
 
 // ---------------------------------------------------------------- key builders

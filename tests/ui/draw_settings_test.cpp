@@ -1,5 +1,8 @@
 // The Draw window's keys of the settings file, and the replay of its DRAW and picture lines.
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
@@ -11,6 +14,7 @@
 #include "shell_fixture.h"
 #include "ui/settings.h"
 #include "ui/shell_reset.h"
+#include "ui/shell_state.h"
 
 namespace omrex::test {
 namespace {
@@ -133,6 +137,101 @@ TEST_F(DrawSettingsTest, OptionsSurviveTheFile) {
   EXPECT_FALSE(r.onpaint1);
   EXPECT_EQ(r.Fisheye2Hint, "2.5");
   EXPECT_EQ(Drawing().LabelStop, 20);
+}
+
+// The Draw window reads a value as the token after its key, and "-" separates tokens: a
+// value written with a minus sign reads as the number without it, for every numeric key
+// but Form8.SizeofSymbol, whose value is the rest of its line.
+TEST_F(DrawSettingsTest, AMinusSignSeparatesTheValueFromItsKey) {
+  const DrawState& s = Drawing();
+  const DrawOptions& o = DrawWindowOptions();
+  struct Row {
+    std::string key;
+    std::string value;  // written with and without a minus sign
+    double read;        // what either reads as (SizeofSymbol: the value with its sign)
+    std::function<double()> get;
+  };
+  const std::vector<Row> rows = {
+      {"Form8.CompressionQuality1", "60", 60, [&] { return o.CompressionQuality1Tag; }},
+      {"Form8.RandomPivots1", "7", 7, [&] { return o.RandomPivots1Tag; }},
+      {"Form8.VOSMapping1", "3", 3, [&] { return o.VOSMapping1Tag; }},
+      {"Form8.N2D7", "5", 5, [&] { return o.N2D7Tag; }},
+      {"Form8.ResizeClusters1", "4", 4, [&] { return o.ResizeClusters1Tag; }},
+      {"Form8.Edges1.Tag", "2", 2, [&] { return o.Edges1Tag; }},
+      {"Form8.Lines1.Tag", "3", 3, [&] { return o.Lines1Tag; }},
+      {"Form8.Left", "25", 25, [] { return Geometry("Form8").Left; }},
+      {"Form8.Top", "35", 35, [] { return Geometry("Form8").Top; }},
+      {"Form8.ClientHeight", "300", 300, [&] { return s.ClientHeight; }},
+      {"Form8.ClientWidth", "400", 400, [&] { return s.ClientWidth; }},
+      {"Form8.SizeofVertices", "5.5", 5.5, [&] { return s.DrawVertexSize; }},
+      {"Form8.SizeofVertexBorder", "1.5", 1.5, [&] { return s.DrawVertexBorderSize; }},
+      {"Form8.LabelStart", "2", 2, [&] { return s.LabelStart; }},
+      {"Form8.LabelStop", "9", 9, [&] { return s.LabelStop; }},
+      {"Form8.SizeofLines", "2.5", 2.5, [&] { return s.DrawLineSize; }},
+      {"Form8.SizeofArrows", "3.5", 3.5, [&] { return s.DrawArrowSize; }},
+      {"Form8.SizeofFont", "11", 11, [&] { return s.DrawFontSize; }},
+      {"Form8.MarkVerticesUsing", "2", 2, [&] { return s.MarkVerticesUsing; }},
+      {"Form8.BackGroundColor", "255", 255, [&] { return s.DrawBackGroundColor; }},
+      {"Form8.VertexColor", "65280", 65280, [&] { return s.VertexColor; }},
+      {"Form8.VertexBorder", "12", 12, [&] { return s.VertexBorderColor; }},
+      {"Form8.ArcColor", "13", 13, [&] { return s.ArcColor; }},
+      {"Form8.EdgeColor", "14", 14, [&] { return s.EdgeColor; }},
+      {"Form8.FontColor", "15", 15, [&] { return s.DrawFontColor; }},
+      {"Form8.FontLinesColor", "16", 16, [&] { return s.DrawFontLinesColor; }},
+      {"Form8.Fisheye", "2.5", 2.5, [&] { return std::stod(o.Fisheye2Hint); }},
+      {"Form8.RenderingRefreshPeriod", "1.5", 1.5,
+       [&] { return std::stod(o.RenderingRefreshPeriodHint); }},
+      {"FruchtFaktor", "2.25", 2.25, [&] { return s.FruchtFaktor; }},
+      {"DecimalPlaces", "3", 3, [] { return Options().DecimalPlaces; }},
+      {"Every", "45", 45, [&] { return s.InterruptPeriod; }},
+  };
+  for (const Row& r : rows) {
+    for (const std::string& sign : {"", "-"}) {
+      SCOPED_TRACE(r.key + " " + sign + r.value);
+      Read(r.key + " " + sign + r.value + (r.key == "Every" ? " seconds" : "") + "\n");
+      EXPECT_DOUBLE_EQ(r.get(), r.read);
+    }
+  }
+  // The symbol size alone keeps its sign.
+  for (const char* value : {"12", "-12"}) {
+    Read(std::string("Form8.SizeofSymbol ") + value + "\n");
+    EXPECT_DOUBLE_EQ(s.DrawSymbolSize, std::stod(value)) << value;
+  }
+}
+
+// Every item of every radio group of the Draw window's keys stays checked through a save
+// and a load of the settings file, the item a start checks by itself as well as the others
+// (Mark Lines > with Labels is the first of its group, but the start checks No).
+TEST_F(DrawSettingsTest, EveryItemOfEveryGroupSurvivesTheFile) {
+  using Field = bool DrawOptions::*;
+  const std::vector<std::vector<Field>> groups = {
+      {&DrawOptions::No3, &DrawOptions::withLabels1, &DrawOptions::withValues1},
+      {&DrawOptions::KamadaKawai1, &DrawOptions::FruchtRein2D1, &DrawOptions::FruchtRein3D1,
+       &DrawOptions::No2},
+      {&DrawOptions::Network3, &DrawOptions::Partition3, &DrawOptions::Vector3,
+       &DrawOptions::NetworkPartition1, &DrawOptions::NetworkVector1,
+       &DrawOptions::PartitionVector1, &DrawOptions::NetworkPartitionVector1},
+      {&DrawOptions::Random1, &DrawOptions::Circular1, &DrawOptions::Given1},
+      {&DrawOptions::Forget2, &DrawOptions::Similarities2, &DrawOptions::Dissimilarities1},
+  };
+  const std::string file = TempPath("groups.ini");
+  for (size_t g = 0; g < groups.size(); ++g) {
+    for (size_t i = 0; i < groups[g].size(); ++i) {
+      SCOPED_TRACE("group " + std::to_string(g) + ", item " + std::to_string(i));
+      ResetShellState();
+      DrawOptions& o = DrawWindowOptions();
+      for (Field f : groups[g]) o.*f = false;
+      o.*groups[g][i] = true;
+      ASSERT_TRUE(WriteSettingsFile(file, false));
+      ResetShellState();
+      // Another item checked before the load: the file, not the state it finds, decides.
+      for (Field f : groups[g]) DrawWindowOptions().*f = false;
+      DrawWindowOptions().*groups[g][(i + 1) % groups[g].size()] = true;
+      ASSERT_TRUE(ReadAllSettings(file));
+      for (size_t j = 0; j < groups[g].size(); ++j)
+        EXPECT_EQ(DrawWindowOptions().*groups[g][j], j == i) << "item " << j;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- replay
