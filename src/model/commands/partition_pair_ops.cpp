@@ -308,12 +308,18 @@ bool ExpandPartition(const PartitionPair& c, int32_t k) {
     swapped[v] = x == k ? 0 : (x == 0 ? k : x);
   }
   RenumberSplitZeros(swapped, t, n);
-  for (int32_t v = 1; v <= n; ++v)
-    if (t[v] < 1 || t[v] > m) return WarnAndFail("Number in second partition too big!");
   MakePartitionResult(
       {"Expanding Partition", true, n}, CurrentPartition,
       [&](clu1& r) {
-        for (int32_t v = 1; v <= n; ++v) r.p[v] = shrunk.p[t[v]];
+        // A shrink partition that names more shrunken vertices than first has: the warning,
+        // and the vertices from there on stay 0.
+        for (int32_t v = 1; v <= n; ++v) {
+          if (t[v] < 1 || t[v] > m) {
+            ShowWarning("Number in second partition too big!");
+            break;
+          }
+          r.p[v] = shrunk.p[t[v]];
+        }
       },
       ". Expanding C" + Num(&shrunk) + " according to C" + Num(&by) + " [" + IntStr(k) + "]",
       [&](int32_t r) {

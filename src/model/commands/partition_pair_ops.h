@@ -53,7 +53,9 @@ bool FusePartitions(const PartitionPair& c);
 bool FusePermutations(const PartitionPair& p);
 // Expands first, a partition of the network shrunk by second in which cluster k was not
 // shrunk, to the vertices of second. When second names more shrunken vertices than first
-// has, warns "Number in second partition too big!" and creates nothing. Log EXPP.
+// has, warns "Number in second partition too big!" at the first vertex that does not fit;
+// the result keeps the values set before it (the rest 0) and is labelled and logged. Log
+// EXPP.
 bool ExpandPartition(const PartitionPair& c, int32_t k);
 // Inserts first (a partition of the subnetwork extracted by the clusters list of third)
 // into second: walking the vertices, those whose value in third lies in the list take the

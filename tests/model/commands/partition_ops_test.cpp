@@ -258,15 +258,41 @@ TEST_F(PartitionOpsTest, IntersectionEqualsTheScanOverLaterVertices) {
   EXPECT_EQ(Values(CurrentPartition), expected);
 }
 
-TEST_F(PartitionOpsTest, ExpandPartitionLeavesTheSecondAndChecksBeforeCreating) {
+TEST_F(PartitionOpsTest, ExpandPartitionByAShrinkPartitionThatDoesNotFitKeepsWhatItSet) {
+  // 1 1 2 3 3 names three shrunken vertices, first has two: the third cluster's vertices
+  // stay 0, and the result is kept, labelled and logged as any expansion.
+  struct Case {
+    Ints shrunk;
+    int32_t k;
+    Ints expected;
+  };
+  const std::vector<Case> cases = {{{7, 8}, 0, {7, 7, 8, 0, 0}},
+                                   // with vertex 3 not shrunk it is the third: nothing after 2
+                                   {{10, 20}, 2, {10, 10, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    ResetGlobals();
+    std::remove(SessionLogFileName.c_str());
+    ui.Clear();
+    kazclu shrunk = Part(c.shrunk);
+    kazclu by = Part({1, 1, 2, 3, 3});
+    EXPECT_TRUE(ExpandPartition({shrunk, by}, c.k));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Number in second partition too big!"});
+    ASSERT_EQ(ListLength(PartitionList), 3);
+    EXPECT_EQ(CurrentPartition->oznaka_tabele, 3);
+    EXPECT_EQ(Values(CurrentPartition), c.expected);
+    EXPECT_EQ(CurrentPartition->vsebina,
+              "3. Expanding C1 according to C2 [" + std::to_string(c.k) + "] (5)");
+    EXPECT_EQ(Commands(),
+              std::vector<std::string>{"C 3 EXPP 1 2 " + std::to_string(c.k) + " (5)"});
+    EXPECT_TRUE(Reported("Expanding Partition"));
+    EXPECT_EQ(Values(by), (Ints{1, 1, 2, 3, 3}));
+  }
+}
+
+TEST_F(PartitionOpsTest, ExpandPartitionChecksTheDimensionsBeforeCreating) {
   kazclu shrunk = Part({10, 20});
   kazclu by = Part({1, 1, 2, 3, 3});
-  EXPECT_FALSE(ExpandPartition({shrunk, by}, 2));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Number in second partition too big!"});
-  EXPECT_EQ(ListLength(PartitionList), 2);
-  EXPECT_EQ(NextPartitionNumber, 3);
-  EXPECT_TRUE(Commands().empty());
-  EXPECT_EQ(Values(by), (Ints{1, 1, 2, 3, 3}));
 
   ui.Clear();
   EXPECT_FALSE(ExpandPartition({by, shrunk}, 0));
