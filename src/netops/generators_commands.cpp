@@ -640,7 +640,9 @@ bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max,
     return false;
   min = lo;
   max = hi;
-  const bool simple = !(lo == 0 && hi == 0) && AskSimple("Network without multiple lines?", simpleShown);
+  // Without arcs nothing is asked: a replayed line keeps its recorded kind.
+  const bool simple = lo == 0 && hi == 0 ? simpleShown.value_or(false)
+                                         : AskSimple("Network without multiple lines?", simpleShown);
   return GenerateRandomOutDegreeNetwork(n, lo, simple, hi);
 }
 
@@ -657,7 +659,9 @@ bool AskErdosRenyiNetwork(int32_t& n, int32_t& m, std::optional<bool> simpleShow
     return false;
   n = vertices;
   m = arcs;
-  const bool simple = arcs != 0 && AskSimple("Network without Multiple Lines?", simpleShown);
+  // Without arcs nothing is asked: a replayed line keeps its recorded kind.
+  const bool simple = arcs == 0 ? simpleShown.value_or(false)
+                                : AskSimple("Network without Multiple Lines?", simpleShown);
   return GenerateErdosRenyiNetwork(vertices, arcs, simple);
 }
 

@@ -27,7 +27,8 @@ bool RunScaleFreeGenerator(const ScaleFreeParams& p);
 bool GenerateExtendedRandomNetwork(const GrowthParams& p);
 // Their dialogs, pre-filled with the current objects' dimension (else defaultN) and the
 // remembered values, which accepted answers replace. A replayed line passes its simple
-// flag as the answer offered by "Network without multiple lines?".
+// flag as the answer offered by "Network without multiple lines?", and keeps it when no
+// arc is asked for (the question is not asked then).
 bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max,
                                std::optional<bool> simpleShown = std::nullopt);
 bool AskErdosRenyiNetwork(int32_t& n, int32_t& m, std::optional<bool> simpleShown = std::nullopt);

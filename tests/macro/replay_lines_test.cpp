@@ -203,6 +203,31 @@ TEST_F(ReplayLinesTest, BatchReplayOfAMacroTakesTheRecordedSimpleAnswer) {
   PlayingMacro = false;
 }
 
+// Without arcs the question whether the lines are simple is not asked: the line keeps the
+// kind it records, in its log line and in the network's label.
+TEST_F(ReplayLinesTest, BatchReplayWithoutArcsKeepsTheRecordedKind) {
+  PlayingMacro = true;
+  ui.acceptShownValues = true;
+  const struct {
+    const char* line;
+    const char* label;
+  } rows[] = {
+      {"N 1 RNDNFS [0] (8)", "1. Simple Erdos-Renyi random network [0] (8)"},
+      {"N 2 RNDNFF [0] (8)", "2. Erdos-Renyi random network [0] (8)"},
+      {"N 3 RNDNS  [0,0] (8)", "3. Simple Random network  [0,0] (8)"},
+      {"N 4 RNDNF [0,0] (8)", "4. Random network  [0,0] (8)"},
+  };
+  for (const auto& r : rows) {
+    ui.Clear();
+    EXPECT_TRUE(Run(r.line)) << r.line;
+    EXPECT_EQ(Log().back(), r.line);
+    EXPECT_EQ(ui.questions.size(), 1u) << r.line;  // the values only
+    ASSERT_NE(CurrentNetwork, nullptr);
+    EXPECT_EQ(CurrentNetwork->vsebina, r.label);
+  }
+  PlayingMacro = false;
+}
+
 // A batch run answers a dialog with the values it shows; the same dialog shown again with
 // the same values within one command means its answer was refused, and is cancelled. The
 // next command that asks the same is a new question, also when the command before it was
