@@ -12,6 +12,7 @@
 #include "model/core/program_state.h"
 #include "model/session/shell.h"
 #include "model/replay/replay_frame.h"
+#include "model/replay/file_field.h"
 #include "model/replay/report_log.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -193,7 +194,7 @@ LineOutcome ExcelLine(RunContext& c) {
   size_t p = 7;
   std::string program, file;
   NextFieldNumQ(c.line, p, program);
-  NextFieldNumQ(c.line, p, file);
+  file = NextFileField(c.line, p);
   if (!LineFileNameAccepted(c, file)) return LineOutcome::Next;
   if (Shell().openInSpreadsheet) Shell().openInSpreadsheet(file);
   return LineOutcome::Next;

@@ -439,33 +439,46 @@ std::string LineNaming(Log a, std::string Log::*file, const std::string& name) {
 }
 
 // Every kind of line that names a file refuses a name with a double quote as it reads the
-// line, whatever its keyword and however the name stands in it: the warning that names the
-// file above "Error in line: " and the line, and nothing written.
+// line, whatever its keyword and however the name stands in it (in apostrophes, or in
+// double quotes with a stray one inside, also as the last field of the line): the warning
+// that names the whole file above "Error in line: " and the line, and nothing written, not
+// even a file named by the text before the stray quote.
 TEST_F(OpenFilesTest, EveryLineThatNamesAFileRefusesADoubleQuote) {
   namespace fs = std::filesystem;
-  const std::string bad = TempPath("q\"uote.x");
-  const std::vector<std::string> lines = {
-      LineNaming(ObjectFileLog{'C', "RDC", 1, "", 2}, &ObjectFileLog::file, bad),
-      LineNaming(ObjectFileLog{'V', "WV", 1, "", 2}, &ObjectFileLog::file, bad),
-      LineNaming(NetworkReadLog::Samples()[0], &NetworkReadLog::file, bad),
-      LineNaming(NetworkWriteLog::Samples()[0], &NetworkWriteLog::file, bad),
-      LineNaming(VectorWriteLog::Samples()[0], &VectorWriteLog::file, bad),
-      LineNaming(ProjectFileLog{"RDOMX", ""}, &ProjectFileLog::file, bad),
-      LineNaming(ProjectFileLog{"WROMX", ""}, &ProjectFileLog::file, bad),
-      LineNaming(DendrogramLog::Samples()[0], &DendrogramLog::file, bad),
-      LineNaming(TimeFileLog::Samples()[0], &TimeFileLog::file, bad),
-      LineNaming(TimeFileLog::Samples()[2], &TimeFileLog::file, bad),
-      LineNaming(PictureLog::Samples()[0], &PictureLog::fileName, bad),
-      LineNaming(EpsSvgLog::Samples()[0], &EpsSvgLog::fileName, bad),
-      LineNaming(Scene3dLog::Samples()[0], &Scene3dLog::fileName, bad),
-      LineNaming(MolfileLog::Samples()[0], &MolfileLog::fileName, bad),
-      LineNaming(KinemageLog::Samples()[0], &KinemageLog::fileName, bad),
-      LineNaming(TableNetworkLog::Samples()[0], &TableNetworkLog::file, bad),
-      LineNaming(TableObjectsLog::Samples()[0], &TableObjectsLog::file, bad),
-      "N 1 WNAPPEND '" + bad + "' 0 (6)",
-      "N 2 ADDLABNET2 1 'rows.net' '" + bad + "' 0 (12)",
-      "H 1 HIERCL 1 5 1 " + bad + " (6)",
+  const std::string bad = TempPath("q\"uote.x"), head = TempPath("q");
+  // Each line twice: the name in apostrophes and as the log writes it, in double quotes.
+  std::vector<std::string> lines;
+  const auto both = [&]<class Log>(Log a, std::string Log::*file) {
+    lines.push_back(LineNaming(a, file, bad));
+    a.*file = bad;
+    lines.push_back(a.Format());
   };
+  both(ObjectFileLog{'C', "RDC", 1, "", 2}, &ObjectFileLog::file);
+  both(ObjectFileLog{'V', "WV", 1, "", 2}, &ObjectFileLog::file);
+  both(NetworkReadLog::Samples()[0], &NetworkReadLog::file);
+  both(NetworkWriteLog::Samples()[0], &NetworkWriteLog::file);
+  both(VectorWriteLog::Samples()[0], &VectorWriteLog::file);
+  both(ProjectFileLog{"RDOMX", ""}, &ProjectFileLog::file);
+  both(ProjectFileLog{"WROMX", ""}, &ProjectFileLog::file);
+  both(DendrogramLog::Samples()[0], &DendrogramLog::file);
+  both(TimeFileLog::Samples()[0], &TimeFileLog::file);
+  both(TimeFileLog::Samples()[2], &TimeFileLog::file);
+  both(PictureLog::Samples()[0], &PictureLog::fileName);
+  both(PictureLog::Samples()[2], &PictureLog::fileName);
+  both(EpsSvgLog::Samples()[0], &EpsSvgLog::fileName);
+  both(EpsSvgLog::Samples()[2], &EpsSvgLog::fileName);
+  both(Scene3dLog::Samples()[0], &Scene3dLog::fileName);
+  both(MolfileLog::Samples()[0], &MolfileLog::fileName);
+  both(KinemageLog::Samples()[0], &KinemageLog::fileName);
+  both(TableNetworkLog::Samples()[0], &TableNetworkLog::file);
+  both(TableObjectsLog::Samples()[0], &TableObjectsLog::file);
+  for (const char* quote : {"'", "\""}) {
+    lines.push_back("N 1 WNAPPEND " + (quote + bad + quote) + " 0 (6)");
+    lines.push_back("N 2 ADDLABNET2 1 'rows.net' " + (quote + bad + quote) + " 0 (12)");
+  }
+  lines.push_back("H 1 HIERCL 1 5 1 " + bad + " (6)");
+  // A stray quote in a name that runs to the end of the line.
+  lines.push_back("N 9999 WROMX \"" + bad);
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     ui.warnings.clear();
@@ -474,6 +487,8 @@ TEST_F(OpenFilesTest, EveryLineThatNamesAFileRefusesADoubleQuote) {
               bad + " not accepted.\nA file name may not hold a double quote.\nError in line: " +
                   line);
     EXPECT_FALSE(fs::exists(bad));
+    for (const char* suffix : {"", ".omx", ".eps", ".bmp", ".jpg", ".svg", ".net", ".vec"})
+      EXPECT_FALSE(fs::exists(head + suffix)) << suffix;
   }
 }
 
