@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -22,8 +23,10 @@
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "support/reads_turned_down.h"
 
 namespace omrex::test {
 namespace {
@@ -738,7 +741,9 @@ TEST_F(BlockmodelCommandsTest, ModelFilesSayLoadedOnlyWhenEveryLineWas) {
       {"partial.mdl", "*MODEL\n 2\n  1  2 5 4\n  2  1 x 1\n*EOM\n", "Error in line:   2  1 x 1", 5},
       {"trailing.mdl", "*MODEL\n 2\n  1  2 6 4\nxyz\n", "Error in line: xyz", 6},
       {"after.mdl", "*MODEL\n 2\n  1  2 7 4\n*CONSTRAINTS\n 1 1 1 1 \nzz\n*EOM\n", "Error in line: zz", 7},
-      {"binary.mdl", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n 2\n", 20), "Error in line: \x89PNG", 1},
+      // Read as any text file: not UTF-8, so Windows-1252, and shown in UTF-8.
+      {"binary.mdl", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n 2\n", 20), "Error in line: \xE2\x80\xB0PNG",
+       1},
   };
   for (const Case& c : cases) {
     ResetBlockmodelWindows();
@@ -765,6 +770,51 @@ TEST_F(BlockmodelCommandsTest, ModelFilesSayLoadedOnlyWhenEveryLineWas) {
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line:   2  1 x 1"});
   EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
   EXPECT_TRUE(BlockmodelWindow(false).gridVisible);
+}
+
+// A model file whose read fails on the way (here after its first read) is no model: dropped
+// on the window it warns with its name and the system's reason, says nothing of a load and
+// leaves the window's model as it was; chosen in the model box it warns the same, and the box
+// goes back to Structural Equivalence, as for a file that cannot be opened. Read whole, the
+// same file loads.
+TEST_F(BlockmodelCommandsTest, AModelFileWhoseReadFailsIsNotLoaded) {
+  BlockmodelModel m(false);
+  m.FillImage(kStructuralSet, 1);
+  for (int32_t a = 1; a <= 30; ++a)
+    for (int32_t b = 1; b <= 30; ++b) m.ImagePenalty[BlockmodelModel::Cell(a, b)] = 7;
+  // Far more than one buffer of a stream.
+  const std::string big = WriteTemp("big.mdl", BlockmodelFileText(m, 30, 30));
+  ASSERT_GT(std::filesystem::file_size(big), 16384u);
+  WriteTemp("small.mdl", "*MODEL\n 2\n  1  2 5 4\n*EOM\n");
+  ResetBlockmodelWindows();
+  ASSERT_TRUE(BlockmodelDropFile(false, TempPath("small.mdl")));
+  ASSERT_EQ(BlockmodelWindow(false).model.Penalty(1, 2), 5);
+  ui.Clear();
+  {
+    const ReadsTurnedDownAfter monitor(big, 1);
+    if (!monitor.Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+    EXPECT_FALSE(BlockmodelDropFile(false, big));
+  }
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{TurnedDownWarning(big)});
+  EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+  EXPECT_EQ(BlockmodelWindow(false).model.Penalty(1, 2), 5);
+  EXPECT_EQ(BlockmodelWindow(false).model.Penalty(30, 30), 1);
+
+  ui.Clear();
+  {
+    const ReadsTurnedDownAfter monitor(big, 1);
+    ui.Answer(big);
+    BlockmodelChoiceChange(false, kLoadModelFile);
+  }
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{TurnedDownWarning(big)});
+  EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+  EXPECT_EQ(BlockmodelWindow(false).choice, kStructuralEquivalence);
+  EXPECT_EQ(BlockmodelWindow(false).model.Penalty(30, 30), 1);
+
+  ui.Clear();
+  ASSERT_TRUE(BlockmodelDropFile(false, big));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{big + " successfully loaded."});
+  EXPECT_EQ(BlockmodelWindow(false).model.Penalty(30, 30), 7);
 }
 
 // ---------------------------------------------------------------- the windows
