@@ -521,7 +521,9 @@ bool SaveBlockmodelFile(bool twoMode, const std::string& chosen) {
     written = out.close();
   }
   if (written) return true;
-  return WarnAndFail(CountNotWritten("File not written!", written));
+  const std::string reason = written.reason();
+  return WarnAndFail(
+      CountNotWritten("File not written!" + (reason.empty() ? "" : "\n" + reason), written));
 }
 
 bool BlockmodelSaveModel(bool twoMode) {

@@ -49,14 +49,17 @@ WriteResult WriteTestFile(const std::string& file) {
   return out.close();
 }
 
-std::string CannotWrite(const std::string& folder) {
-  return "Cannot write to directory: " + InFolder(folder, "");
+// The words of a folder whose test or exchange file could not be written: the folder, and
+// the system's reason on a line of its own where there is one.
+std::string CannotWrite(const std::string& folder, const WriteResult& failed) {
+  const std::string reason = failed.reason();
+  return "Cannot write to directory: " + InFolder(folder, "") + (reason.empty() ? "" : "\n" + reason);
 }
 
 // The VOS mapping program's exchange file could not be written: counted, and said (with
 // the file that keeps its new text where there is one); false.
 bool ExchangeNotWritten(const VosPaths& p, const WriteResult& failed) {
-  ShowMessage(CountNotWritten(CannotWrite(p.folder), failed));
+  ShowMessage(CountNotWritten(CannotWrite(p.folder, failed), failed));
   return false;
 }
 
@@ -273,7 +276,7 @@ std::vector<std::string> VosviewerArguments(const std::string& folder, bool part
 bool ExportToVosviewer(const std::string& programPath) {
   const std::string folder = IsDirectoryWriteProtected(NetDir) ? WorkDir : NetDir;
   if (const WriteResult tried = WriteTestFile(InFolder(folder, "vos.net")); !tried)
-    return FailWithWarning(CountNotWritten(CannotWrite(folder), tried));
+    return FailWithWarning(CountNotWritten(CannotWrite(folder, tried), tried));
   if (programPath.empty()) {
     ShowMessage("Locate VOSviewer first.");
     return false;

@@ -226,16 +226,17 @@ TEST_F(BlockmodelCommandsTest, TwoModeLinesInsideOneModeAreLeftOut) {
 }
 
 // The run report goes through the scratch file x.tmp of the working directory. When it
-// cannot be made (no such directory) or written (a full device), the run says so, its
-// report block is closed and it makes no partition and no line that replays; the objects
-// it had stay as they were.
+// cannot be made (no such directory) or written (a full device), the run says so with the
+// system's reason, counts the file as not written (a batch run ends with 1), its report
+// block is closed and it makes no partition and no line that replays; the objects it had
+// stay as they were.
 TEST_F(BlockmodelCommandsTest, ScratchFileFailuresEndTheRunCleanly) {
   const std::string saved = WorkDir;
   const std::string missing = TempPath("missing"), full = TempPath("full");
   struct Case {
     std::string dir;
     std::string warning;
-  } cases[] = {{missing, "Cannot open file " + missing + "/x.tmp"},
+  } cases[] = {{missing, "Cannot open file " + missing + "/x.tmp\n" + std::strerror(ENOENT)},
                {full, NotWrittenWarning(full + "/x.tmp", ENOSPC)}};
   std::filesystem::create_directory(TempPath("full"));
   std::filesystem::create_symlink("/dev/full", TempPath("full/x.tmp"));
@@ -250,8 +251,10 @@ TEST_F(BlockmodelCommandsTest, ScratchFileFailuresEndTheRunCleanly) {
     WorkDir = c.dir;
     BlockmodelModel model(false);
     for (int32_t k : {0, 2}) {
+      const int64_t counted = FilesNotWritten();
       EXPECT_FALSE(RunBlockmodel(Args(k, 3), model)) << c.dir;
       EXPECT_EQ(ui.warnings.back(), c.warning);
+      EXPECT_EQ(FilesNotWritten() - counted, 1) << c.dir;
       EXPECT_FALSE(Report().commandRunning) << c.dir;
       EXPECT_EQ(NextPartitionNumber, next) << c.dir;
       EXPECT_EQ(CurrentPartition, current) << c.dir;
