@@ -1,10 +1,15 @@
 // Operations > Network + Partition > Extract > to GEDCOM: a copy of the GEDCOM file a
 // network was read from, keeping the individuals of the selected clusters, the families
 // they name and every other record.
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/layers_commands.h"
 #include "model/core/constants.h"
@@ -21,38 +26,72 @@ namespace {
 
 constexpr int64_t kLargestFamily = MissingValue;
 
-// Reads a file line by line, the bytes as they are; lines end in LF, CRLF or CR. A read
-// that fails (the buffer throws) ends the lines and is remembered.
+// Reads a file line by line, the bytes as they are (the copy keeps the file's own encoding);
+// lines end in LF, CRLF or CR. A read that fails (an I/O error; an interrupted read is tried
+// again) ends the lines, and its error is kept for the warning.
 class RawLines {
  public:
+  RawLines() = default;
+  RawLines(const RawLines&) = delete;
+  RawLines& operator=(const RawLines&) = delete;
+  ~RawLines() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // False when the file cannot be opened or is a directory.
   bool Open(const std::string& name) {
-    in_.open(name, std::ios::binary);
-    return in_.is_open();
+    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    return true;
   }
   bool Next(std::string& line) {
     line.clear();
-    if (failed_) return false;
-    try {
-      std::streambuf* b = in_.rdbuf();
-      int c = b->sbumpc();
-      if (c == std::char_traits<char>::eof()) return false;
-      while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
-        line.push_back(static_cast<char>(c));
-        c = b->sbumpc();
-      }
-      if (c == '\r' && b->sgetc() == '\n') b->sbumpc();
-      return true;
-    } catch (const std::ios_base::failure&) {
-      failed_ = true;
-      line.clear();
-      return false;
+    int c = Get();
+    if (c < 0) return false;
+    while (c >= 0 && c != '\n' && c != '\r') {
+      line.push_back(static_cast<char>(c));
+      c = Get();
     }
+    if (c == '\r' && Peek() == '\n') Get();
+    if (error_ != 0) line.clear();
+    return error_ == 0;
   }
-  bool Failed() const { return failed_ || in_.bad(); }
+  // The errno of a read that failed; 0 when every read went through.
+  int Error() const { return error_; }
 
  private:
-  std::ifstream in_;
-  bool failed_ = false;
+  // The next byte, or -1 at the end of the file or after a failed read.
+  int Get() {
+    const int c = Peek();
+    if (c >= 0) ++pos_;
+    return c;
+  }
+  int Peek() {
+    if (pos_ == len_ && !Fill()) return -1;
+    return static_cast<unsigned char>(buf_[pos_]);
+  }
+  bool Fill() {
+    if (fd_ < 0 || error_ != 0) return false;
+    for (;;) {
+      const ssize_t got = ::read(fd_, buf_.data(), buf_.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) error_ = errno;
+      if (got <= 0) return false;
+      pos_ = 0;
+      len_ = static_cast<size_t>(got);
+      return true;
+    }
+  }
+
+  int fd_ = -1;
+  int error_ = 0;
+  std::vector<char> buf_ = std::vector<char>(size_t(1) << 16);
+  size_t pos_ = 0, len_ = 0;
 };
 
 // The blank-separated tokens of a GEDCOM line that the copy looks at.
@@ -186,9 +225,9 @@ bool ExtractGedcomByPartition(const std::string& source, const std::string& targ
   }
   // A source that cannot be read to its end, wherever its read fails, or is no GEDCOM file
   // leaves the chosen file as it was.
-  if (in.Failed()) {
+  if (in.Error() != 0) {
     out.discard();
-    return fail("Cannot open file " + source);
+    return fail(TextFileReadError(source, in.Error()).what());
   }
   if (!gedcom) {
     out.discard();

@@ -799,8 +799,13 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   const RunShape s = ShapeOf(a, *N, given);
   const clu1* startPartition = CurrentPartition;
   const std::string path = ScratchPath();
-  if (const WriteResult probed = WriteRunFile({}, path); !probed)
-    return WarnAndFail(WithKeptText("Cannot open file " + path, probed));
+  if (const WriteResult probed = WriteRunFile({}, path); !probed) {
+    // Counted as a file not written, so that a batch run whose run could not report ends
+    // with 1, though the replayed line goes on.
+    const std::string reason = probed.reason();
+    return WarnAndFail(
+        CountNotWritten("Cannot open file " + path + (reason.empty() ? "" : "\n" + reason), probed));
+  }
   // The seed of the run: drawn from the clock, or the recorded one in replay.
   if (a.seeded) {
     SetRandomSeed(a.seed);

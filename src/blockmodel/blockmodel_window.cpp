@@ -3,8 +3,7 @@
 // the constraint lists.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/blockmodel_file.h"
@@ -48,12 +47,28 @@ std::string Directory(const std::string& file) {
   return std::filesystem::path(file).parent_path().string();
 }
 
-bool ReadWhole(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
+// Reads a model file into text, its lines ended by LF. False when it cannot be read, with
+// the warning in why: "Cannot open the file" for a file that cannot be opened; for a read
+// that fails on the way (an I/O error) the reader's own, "Cannot open file " + the name and
+// the system's reason, since a file read in part is not the model it holds.
+bool ReadWhole(const std::string& name, std::string& text, std::string& why) {
+  TextFileReader in;
+  text.clear();
+  try {
+    if (!in.open(name, TextFileReader::Load::Whole)) {
+      why = "Cannot open the file";
+      return false;
+    }
+    std::string_view line;
+    while (in.getLine(line)) {
+      text += line;
+      text += '\n';
+    }
+  } catch (const TextFileReadError& e) {
+    text.clear();
+    why = e.what();
+    return false;
+  }
   return true;
 }
 
@@ -124,8 +139,8 @@ bool ChooseModelFile(BlockmodelWindowState& w, std::string& text) {
   if (name.empty()) return false;
   w.ModelName = name;
   ModelDir = Directory(name);
-  if (!ReadWhole(name, text)) return WarnAndFail("Cannot open the file");
-  return true;
+  std::string why;
+  return ReadWhole(name, text, why) || WarnAndFail(why);
 }
 
 void Rerun(bool twoMode) {
@@ -271,10 +286,10 @@ void OpenBlockmodelWindow(bool twoMode, bool randomStart, int loadMode, const st
       load = ChooseModelFile(w, text);
     } else if (loadMode == 2) {
       w.ModelName = fileName;
-      load = ReadWhole(fileName, text);
+      std::string why;
+      load = ReadWhole(fileName, text, why) || WarnAndFail(why);
     }
     if (!load) {
-      if (loadMode == 2) ShowWarning("Cannot open the file");
       w.choice = kStructuralEquivalence;
       w.ModelName = kBlockmodelChoiceNames[kStructuralEquivalence];
     }
@@ -339,9 +354,9 @@ bool BlockmodelDropFile(bool twoMode, const std::string& fileName) {
                        " not accepted.\nFile extension not recognized as blockmodeling MDL file.");
   }
   ModelDir = Directory(fileName);
-  std::string text;
-  if (!ReadWhole(fileName, text)) {
-    ShowWarning("Cannot open the file");
+  std::string text, why;
+  if (!ReadWhole(fileName, text, why)) {
+    ShowWarning(why);
     w.choice = kStructuralEquivalence;
     w.ModelName = kBlockmodelChoiceNames[kStructuralEquivalence];
     return false;
@@ -506,7 +521,9 @@ bool SaveBlockmodelFile(bool twoMode, const std::string& chosen) {
     written = out.close();
   }
   if (written) return true;
-  return WarnAndFail(CountNotWritten("File not written!", written));
+  const std::string reason = written.reason();
+  return WarnAndFail(
+      CountNotWritten("File not written!" + (reason.empty() ? "" : "\n" + reason), written));
 }
 
 bool BlockmodelSaveModel(bool twoMode) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "analysis/components.h"
@@ -50,14 +49,17 @@ WriteResult WriteTestFile(const std::string& file) {
   return out.close();
 }
 
-std::string CannotWrite(const std::string& folder) {
-  return "Cannot write to directory: " + InFolder(folder, "");
+// The words of a folder whose test or exchange file could not be written: the folder, and
+// the system's reason on a line of its own where there is one.
+std::string CannotWrite(const std::string& folder, const WriteResult& failed) {
+  const std::string reason = failed.reason();
+  return "Cannot write to directory: " + InFolder(folder, "") + (reason.empty() ? "" : "\n" + reason);
 }
 
 // The VOS mapping program's exchange file could not be written: counted, and said (with
 // the file that keeps its new text where there is one); false.
 bool ExchangeNotWritten(const VosPaths& p, const WriteResult& failed) {
-  ShowMessage(CountNotWritten(CannotWrite(p.folder), failed));
+  ShowMessage(CountNotWritten(CannotWrite(p.folder, failed), failed));
   return false;
 }
 
@@ -83,24 +85,25 @@ std::string LineValue(double v) {
 }
 
 // What the program wrote back: the status and, when it is not 0, the coordinates of the
-// n vertices and the messages after them. False when the file holds no such answer.
+// n vertices and the messages after them. False when the file holds no such answer; a read
+// that fails on the way throws TextFileReadError, so that no part of the file counts as
+// the answer.
 struct VosAnswer {
   int32_t status = 0;
   LayoutCoords coords;
   std::vector<std::string> messages;
 };
 bool ReadVosAnswer(const std::string& file, int32_t n, int dimension, VosAnswer& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  TextFileReader in;
+  if (!in.open(file)) return false;
   std::string line;
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!in.getLine(line)) return false;
   const size_t from = line.find_first_not_of(" \t"), to = line.find_last_not_of(" \t");
   if (from == std::string::npos || !TryValInt(line.substr(from, to - from + 1), out.status)) return false;
   if (out.status == 0) return true;
   out.coords.assign(static_cast<size_t>(n) + 1, LayoutPoint{});
   for (int32_t v = 1; v <= n; ++v) {
-    if (!std::getline(in, line)) return false;
+    if (!in.getLine(line)) return false;
     std::istringstream fields(line);
     std::string x, y, z;
     fields >> x >> y;
@@ -111,10 +114,7 @@ bool ReadVosAnswer(const std::string& file, int32_t n, int dimension, VosAnswer&
     if (dimension == 3 && (!TryValDouble(z, p.z) || !std::isfinite(p.z))) return false;
     if (dimension == 2) p.z = 0.5;
   }
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.messages.push_back(line);
-  }
+  while (in.getLine(line)) out.messages.push_back(line);
   return true;
 }
 
@@ -224,9 +224,22 @@ bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool che
   UI().ShowReportWindow();
   bool laidOut = false;
   VosAnswer answer;
+  bool answered = false;
+  if (code == 0) {
+    try {
+      answered = ReadVosAnswer(p.exchange, n, dimension, answer);
+    } catch (const TextFileReadError&) {
+      // A file read in part is no answer: the layout stays, and the command fails through
+      // its frame with the reader's warning (the name and the system's reason), which also
+      // ends a replayed run.
+      EndReport();
+      DrawLaidOut(true);
+      throw;
+    }
+  }
   if (code == -1) {
     ShowWarning("Cannot run program\n" + p.program);
-  } else if (code != 0 || !ReadVosAnswer(p.exchange, n, dimension, answer)) {
+  } else if (!answered) {
     // A program that failed or wrote nothing back must not pass its input off as a layout.
     ShowWarning("VOS Mapping did not write coordinates back to file:\n" + p.exchange);
   } else if (answer.status == 0) {
@@ -263,7 +276,7 @@ std::vector<std::string> VosviewerArguments(const std::string& folder, bool part
 bool ExportToVosviewer(const std::string& programPath) {
   const std::string folder = IsDirectoryWriteProtected(NetDir) ? WorkDir : NetDir;
   if (const WriteResult tried = WriteTestFile(InFolder(folder, "vos.net")); !tried)
-    return FailWithWarning(CountNotWritten(CannotWrite(folder), tried));
+    return FailWithWarning(CountNotWritten(CannotWrite(folder, tried), tried));
   if (programPath.empty()) {
     ShowMessage("Locate VOSviewer first.");
     return false;

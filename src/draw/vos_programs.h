@@ -49,7 +49,9 @@ bool VosMappingCommand(int dimension);
 // fitted uniformly, y upside down (the program's y grows upward), z 0.5 in 2D; the lines
 // after them go to the report; "E n VOS2D restarts iterations" (VOS3D) is logged. A program
 // that cannot start, fails, or writes back no coordinates leaves the layout as it was, with
-// a warning; a run the user cancelled in it reports " VOS Mapping canceled.". With
+// a warning; a run the user cancelled in it reports " VOS Mapping canceled.". An answer
+// whose read fails (an I/O error) leaves the layout too: the report block is closed and
+// the reader's TextFileReadError goes on to the command frame, which warns with it. With
 // checkFirst the file and program checks of the command come first.
 bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool checkFirst);
 

@@ -59,9 +59,12 @@ std::string SpssVertexLabel(int32_t n, int32_t i) {
 }
 
 // An outside-program file that could not be written: the file counted as not written, and
-// the words of its warning, with the file that keeps its new text where there is one.
+// the words of its warning, the system's reason on a line of its own where there is one,
+// with the file that keeps its new text where there is one.
 std::string CountedNotWritten(const std::string& name, const WriteResult& failed) {
-  return CountNotWritten("Cannot write to file " + name, failed);
+  const std::string reason = failed.reason();
+  return CountNotWritten("Cannot write to file " + name + (reason.empty() ? "" : "\n" + reason),
+                         failed);
 }
 
 // Writes one of the two outside-program files; false (with "Cannot write to file " + name)

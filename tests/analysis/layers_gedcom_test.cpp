@@ -103,7 +103,7 @@ TEST_F(GedcomExtractTest, Refusals) {
 
 // A source that is no GEDCOM file, or whose read fails, at once or midway after lines were
 // copied, leaves a file already there under the chosen name byte for byte, with the
-// warning, and nothing beside it.
+// warning (for a read that fails, the system's reason under it), and nothing beside it.
 TEST_F(GedcomExtractTest, AFailedSourceLeavesTheChosenFileAsItWas) {
   SessionLogFileName.clear();
   Build(4);
@@ -124,7 +124,7 @@ TEST_F(GedcomExtractTest, AFailedSourceLeavesTheChosenFileAsItWas) {
       {"not a GEDCOM file", TempPath("bad.ged"), "First line in GEDCOM file must be: 0 HEAD!"},
       {"a read that fails", TempPath("folder.ged"), "Cannot open file " + TempPath("folder.ged")},
       {"a read that fails after the first", TempPath("many.ged"),
-       "Cannot open file " + TempPath("many.ged"), 1},
+       TurnedDownWarning(TempPath("many.ged")), 1},
   };
   const std::string old = "0 HEAD\n0 @I9@ INDI\n0 TRLR\n";
   auto files = [&] {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -22,8 +23,10 @@
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "support/reads_turned_down.h"
 
 namespace omrex::test {
 namespace {
@@ -223,16 +226,17 @@ TEST_F(BlockmodelCommandsTest, TwoModeLinesInsideOneModeAreLeftOut) {
 }
 
 // The run report goes through the scratch file x.tmp of the working directory. When it
-// cannot be made (no such directory) or written (a full device), the run says so, its
-// report block is closed and it makes no partition and no line that replays; the objects
-// it had stay as they were.
+// cannot be made (no such directory) or written (a full device), the run says so with the
+// system's reason, counts the file as not written (a batch run ends with 1), its report
+// block is closed and it makes no partition and no line that replays; the objects it had
+// stay as they were.
 TEST_F(BlockmodelCommandsTest, ScratchFileFailuresEndTheRunCleanly) {
   const std::string saved = WorkDir;
   const std::string missing = TempPath("missing"), full = TempPath("full");
   struct Case {
     std::string dir;
     std::string warning;
-  } cases[] = {{missing, "Cannot open file " + missing + "/x.tmp"},
+  } cases[] = {{missing, "Cannot open file " + missing + "/x.tmp\n" + std::strerror(ENOENT)},
                {full, NotWrittenWarning(full + "/x.tmp", ENOSPC)}};
   std::filesystem::create_directory(TempPath("full"));
   std::filesystem::create_symlink("/dev/full", TempPath("full/x.tmp"));
@@ -247,8 +251,10 @@ TEST_F(BlockmodelCommandsTest, ScratchFileFailuresEndTheRunCleanly) {
     WorkDir = c.dir;
     BlockmodelModel model(false);
     for (int32_t k : {0, 2}) {
+      const int64_t counted = FilesNotWritten();
       EXPECT_FALSE(RunBlockmodel(Args(k, 3), model)) << c.dir;
       EXPECT_EQ(ui.warnings.back(), c.warning);
+      EXPECT_EQ(FilesNotWritten() - counted, 1) << c.dir;
       EXPECT_FALSE(Report().commandRunning) << c.dir;
       EXPECT_EQ(NextPartitionNumber, next) << c.dir;
       EXPECT_EQ(CurrentPartition, current) << c.dir;
@@ -738,7 +744,9 @@ TEST_F(BlockmodelCommandsTest, ModelFilesSayLoadedOnlyWhenEveryLineWas) {
       {"partial.mdl", "*MODEL\n 2\n  1  2 5 4\n  2  1 x 1\n*EOM\n", "Error in line:   2  1 x 1", 5},
       {"trailing.mdl", "*MODEL\n 2\n  1  2 6 4\nxyz\n", "Error in line: xyz", 6},
       {"after.mdl", "*MODEL\n 2\n  1  2 7 4\n*CONSTRAINTS\n 1 1 1 1 \nzz\n*EOM\n", "Error in line: zz", 7},
-      {"binary.mdl", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n 2\n", 20), "Error in line: \x89PNG", 1},
+      // Read as any text file: not UTF-8, so Windows-1252, and shown in UTF-8.
+      {"binary.mdl", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n 2\n", 20), "Error in line: \xE2\x80\xB0PNG",
+       1},
   };
   for (const Case& c : cases) {
     ResetBlockmodelWindows();
@@ -765,6 +773,51 @@ TEST_F(BlockmodelCommandsTest, ModelFilesSayLoadedOnlyWhenEveryLineWas) {
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line:   2  1 x 1"});
   EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
   EXPECT_TRUE(BlockmodelWindow(false).gridVisible);
+}
+
+// A model file whose read fails on the way (here after its first read) is no model: dropped
+// on the window it warns with its name and the system's reason, says nothing of a load and
+// leaves the window's model as it was; chosen in the model box it warns the same, and the box
+// goes back to Structural Equivalence, as for a file that cannot be opened. Read whole, the
+// same file loads.
+TEST_F(BlockmodelCommandsTest, AModelFileWhoseReadFailsIsNotLoaded) {
+  BlockmodelModel m(false);
+  m.FillImage(kStructuralSet, 1);
+  for (int32_t a = 1; a <= 30; ++a)
+    for (int32_t b = 1; b <= 30; ++b) m.ImagePenalty[BlockmodelModel::Cell(a, b)] = 7;
+  // Far more than one buffer of a stream.
+  const std::string big = WriteTemp("big.mdl", BlockmodelFileText(m, 30, 30));
+  ASSERT_GT(std::filesystem::file_size(big), 16384u);
+  WriteTemp("small.mdl", "*MODEL\n 2\n  1  2 5 4\n*EOM\n");
+  ResetBlockmodelWindows();
+  ASSERT_TRUE(BlockmodelDropFile(false, TempPath("small.mdl")));
+  ASSERT_EQ(BlockmodelWindow(false).model.Penalty(1, 2), 5);
+  ui.Clear();
+  {
+    const ReadsTurnedDownAfter monitor(big, 1);
+    if (!monitor.Watching()) GTEST_SKIP() << "no monitor of file access can be set up here";
+    EXPECT_FALSE(BlockmodelDropFile(false, big));
+  }
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{TurnedDownWarning(big)});
+  EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+  EXPECT_EQ(BlockmodelWindow(false).model.Penalty(1, 2), 5);
+  EXPECT_EQ(BlockmodelWindow(false).model.Penalty(30, 30), 1);
+
+  ui.Clear();
+  {
+    const ReadsTurnedDownAfter monitor(big, 1);
+    ui.Answer(big);
+    BlockmodelChoiceChange(false, kLoadModelFile);
+  }
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{TurnedDownWarning(big)});
+  EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+  EXPECT_EQ(BlockmodelWindow(false).choice, kStructuralEquivalence);
+  EXPECT_EQ(BlockmodelWindow(false).model.Penalty(30, 30), 1);
+
+  ui.Clear();
+  ASSERT_TRUE(BlockmodelDropFile(false, big));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{big + " successfully loaded."});
+  EXPECT_EQ(BlockmodelWindow(false).model.Penalty(30, 30), 7);
 }
 
 // ---------------------------------------------------------------- the windows

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "model/core/memory_status.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/report.h"
+#include "support/reads_turned_down.h"
 
 namespace omrex::test {
 namespace {
@@ -24,7 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // What the stand-in program does with the exchange file it is given.
-enum class Program { Writes, Cancels, Silent, Fails, Missing, ShortAnswer };
+// LongAnswer writes coordinate lines padded with blanks and many message lines, an answer
+// far longer than one read of a stream brings in.
+enum class Program { Writes, Cancels, Silent, Fails, Missing, ShortAnswer, LongAnswer };
 
 class VosProgramsTest : public DrawTest {
  protected:
@@ -74,9 +78,15 @@ class VosProgramsTest : public DrawTest {
       for (int v = 1; v <= written; ++v) {
         out << v << " " << v * v;
         if (dim == 3) out << " " << -v;
+        if (kind == Program::LongAnswer) out << std::string(coordinatePadding, ' ');
         out << "\n";
       }
       out << "Quality: 0.5\nDone.\n";
+      if (kind == Program::LongAnswer)
+        for (int k = 1; k <= 2000; ++k) out << "Message line " << k << " of the program\n";
+      out.close();
+      // The file as the program left it; reads of it from now on may be turned down.
+      if (readsAllowed >= 0) turnDown.emplace(args.at(0), readsAllowed);
       return 0;
     };
   }
@@ -95,6 +105,9 @@ class VosProgramsTest : public DrawTest {
 
   std::string folder, program, exchanged;
   std::vector<std::string> started, arguments;
+  int coordinatePadding = 0;  // blanks after each coordinate line of a LongAnswer
+  int readsAllowed = -1;      // reads of the answer that go through; -1: all
+  std::optional<ReadsTurnedDownAfter> turnDown;
 };
 
 TEST_F(VosProgramsTest, TheExchangeFileHoldsTheNetworkAndTheAnswerBecomesTheLayout) {
@@ -183,6 +196,47 @@ TEST_F(VosProgramsTest, AProgramWithoutAnAnswerLeavesTheLayout) {
   EXPECT_FALSE(RunVosMapping(2, 1, 1000, true));
   ASSERT_EQ(ui.warnings.size(), 1u);
   EXPECT_EQ(ui.warnings[0], "Cannot run program\n" + program);
+}
+
+// An answer whose read fails on the way, among the messages or among the coordinates, is
+// no answer: the layout stays, no line is logged, no message is reported, the report block
+// is closed, the warning gives the exchange file and the system's reason, and the replayed
+// line ends the run. Read whole, the same answer lays the network out.
+TEST_F(VosProgramsTest, AnAnswerWhoseReadFailsIsNoAnswer) {
+  const std::string exchange = (fs::path(folder) / "vosmap.vos").string();
+  const struct {
+    const char* what;
+    int padding;
+  } cases[] = {{"among the messages", 0}, {"among the coordinates", 8000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Install(Program::LongAnswer);
+    coordinatePadding = c.padding;
+    readsAllowed = 1;
+    for (int v = 1; v <= 4; ++v) Place(v, 0.5, 0.5);
+    ui.warnings.clear();
+    Report().Clear();
+    const size_t logged = Commands().size();
+    const bool goesOn = ReplayWithRecord(*FindDrawWindowRecord("N2D7"), "E 1 VOS2D 1 1000", MacroSlotOffsets{});
+    const bool watched = turnDown && turnDown->Watching();
+    turnDown.reset();
+    if (!watched) GTEST_SKIP() << "no monitor of file access can be set up here";
+    EXPECT_FALSE(goesOn);
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{TurnedDownWarning(exchange)});
+    for (int v = 1; v <= 4; ++v) EXPECT_TRUE(Coords()[v].x == 0.5 && Coords()[v].y == 0.5) << v;
+    EXPECT_EQ(Commands().size(), logged);
+    EXPECT_FALSE(Reported("Quality: 0.5"));
+    EXPECT_FALSE(Reported("Message line 1 of the program"));
+    EXPECT_FALSE(Report().commandRunning);
+
+    readsAllowed = -1;
+    ui.warnings.clear();
+    EXPECT_TRUE(ReplayWithRecord(*FindDrawWindowRecord("N2D7"), "E 1 VOS2D 1 1000", MacroSlotOffsets{}));
+    EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+    EXPECT_NE(Coords()[4].y, 0.5);
+    EXPECT_TRUE(Reported("Message line 2000 of the program"));
+    EXPECT_EQ(Commands().back(), "E 1 VOS2D 1 1000");
+  }
 }
 
 TEST_F(VosProgramsTest, TheCommandChecksBeforeItRuns) {

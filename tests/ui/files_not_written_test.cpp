@@ -5,6 +5,7 @@
 // in place failed, and none replaces a file its user may not write.
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,7 +41,7 @@ struct WriterCase {
   std::string file;
   std::function<void()> act;
   // Its warning or message: "It is not possible to write to file " + file with the system's
-  // reason, or words of its own.
+  // reason, or words of its own, which the system's reason follows too.
   bool notWritten;
   std::string words;
 };
@@ -142,13 +143,14 @@ TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays)
       {"the shapes file of an EPS picture",
        [&] { inFolder(missing, [&] { Play(net + "E 1 EPS 0 0 0 0 0 \"" + TempPath("p.eps") + "\"\n"); }); },
        "It is not possible to write to file " + missing + "/"},
-      {"a blockmodel", [&] { SaveBlockmodelFile(false, missing + "/m.mdl"); }, "File not written!"},
+      {"a blockmodel", [&] { SaveBlockmodelFile(false, missing + "/m.mdl"); },
+       "File not written!\n" + std::string(std::strerror(ENOENT))},
       {"the files of R",
        [&] {
          Play(net);
          inFolder(missing, [] { SendToR(CurrentNetwork, nullptr, ToolsSelection::Given, "/opt/R"); });
        },
-       "Cannot write to file " + missing + "/OmrexSource.r"},
+       "Cannot write to file " + missing + "/OmrexSource.r\n" + std::strerror(ENOENT)},
       {"the file of the spreadsheet",
        [&] {
          Play(net);
@@ -161,13 +163,13 @@ TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays)
          Play(net);
          inFolder(missing, [] { ExportToVosviewer("/opt/vos"); });
        },
-       "Cannot write to directory: " + missing + "/"},
+       "Cannot write to directory: " + missing + "/\n" + std::strerror(ENOENT)},
       {"the exchange file of the VOS mapping program, in a folder that does not exist",
        [&] { vosMapping(missing + "/vosmapexe.exe", net + "E 1 VOS2D 1 1000\n"); },
-       "Cannot write to directory: " + missing + "/"},
+       "Cannot write to directory: " + missing + "/\n" + std::strerror(ENOENT)},
       {"the exchange file of the VOS mapping program, on a full disk",
        [&] { vosMapping(vos + "/vosmapexe.exe", net + "E 1 VOS3D 1 1000\n"); },
-       "Cannot write to directory: " + vos + "/"},
+       "Cannot write to directory: " + vos + "/\n" + std::strerror(ENOSPC)},
       // The log that cannot keep a repetition's lines: the warning that the repetition
       // stopped names the log too, which counts once.
       {"the session log",
@@ -262,13 +264,14 @@ TEST_F(FilesNotWrittenTest, AWarningOfItsOwnWordsNamesTheFileThatKeepsTheNewText
     c.act();
     SimulateWriteFault(0, WriteFault::Io);
     EXPECT_EQ(FilesNotWritten() - before, 1);
-    // The words, and the kept temporary named on a line of its own.
+    // The words, the system's reason, and the kept temporary named on a line of its own.
+    const std::string words = c.words + "\n" + std::strerror(EIO);
     std::string shown;
     for (const auto* list : {&ui.warnings, &ui.messages})
       for (const std::string& text : *list)
         if (text.starts_with(c.words)) shown = text;
     const size_t at = shown.find(kKept);
-    EXPECT_EQ(at, c.words.size()) << Shown();
+    EXPECT_EQ(shown.substr(0, at), words) << Shown();
     if (at != std::string::npos) {
       const std::string kept = shown.substr(at + kKept.size());
       EXPECT_EQ(ReadFile(kept), fresh);
@@ -389,7 +392,8 @@ TEST_F(FilesNotWrittenTest, AFileItsUserMayNotWriteIsNeverReplaced) {
     EXPECT_EQ(run.exitCode, 1);  // counted once
     std::vector<std::string> shown = run.warnings;
     shown.insert(shown.end(), run.messages.begin(), run.messages.end());
-    const std::string words = c.notWritten ? test::NotWrittenWarning(c.file, EACCES) : c.words;
+    const std::string words = c.notWritten ? test::NotWrittenWarning(c.file, EACCES)
+                                           : c.words + "\n" + std::strerror(EACCES);
     EXPECT_NE(std::find(shown.begin(), shown.end(), words), shown.end())
         << ::testing::PrintToString(shown);
     EXPECT_EQ(ReadFile(c.file), protectedText);
@@ -431,7 +435,8 @@ TEST_F(FilesNotWrittenTest, EveryWriterNamesTheTemporaryThatKeepsTheNewText) {
       if (!before.count(name)) added.push_back((fs::path(c.file).parent_path() / name).string());
     ASSERT_EQ(added.size(), 1u);
     EXPECT_GT(fs::file_size(added[0]), 0u);
-    const std::string words = c.notWritten ? test::NotWrittenWarning(c.file, EIO) : c.words;
+    const std::string words =
+        c.notWritten ? test::NotWrittenWarning(c.file, EIO) : c.words + "\n" + std::strerror(EIO);
     EXPECT_NE(Shown().find(words + kKept + added[0] + "\n"), std::string::npos) << Shown();
     fs::remove(added[0]);
     fs::remove(other);
