@@ -3,7 +3,15 @@
 # sanitized test program takes a third of a second to start and to check its leaks at the
 # end, which for a test a process was a quarter of the whole test run.
 #
-#   cmake -DPROGRAM=... -DOUT=... -DLABEL=... -DSLOW=Suite.Test:... -DENVIRONMENT=... -P suite_tests.cmake
+# A long suite named in SHARDS (Suite=k, separated by ':') becomes k tests instead, "Suite:1of3"
+# and so on, each of which runs every k-th of its tests (GoogleTest's GTEST_TOTAL_SHARDS and
+# GTEST_SHARD_INDEX), so that ctest runs the parts side by side; together they run each test of
+# the suite once. The shards and the slow tests get a cost that puts them at the head of a
+# parallel run that has no timings of an earlier one (a fresh tree), where a long test begun
+# last would be the end of the run alone.
+#
+#   cmake -DPROGRAM=... -DOUT=... -DLABEL=... -DSLOW=Suite.Test:... -DSHARDS=Suite=k:...
+#         -DENVIRONMENT=... -P suite_tests.cmake
 cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
@@ -11,6 +19,9 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${result}):\n${listing}")
 endif()
 string(REPLACE ":" ";" slow "${SLOW}")
+string(REPLACE ":" ";" shards "${SHARDS}")
+# The cost given to the shards and the slow tests: above every test without one (0).
+set(longCost 100)
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" listing "${listing}")
 
@@ -26,12 +37,33 @@ macro(end_suite)
       string(REPLACE ";" ":" left "${suiteSlow}")
       string(APPEND filter "-${left}")
     endif()
-    string(APPEND script "add_test([=[${suite}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${filter}]=])\n"
-      "set_tests_properties([=[${suite}]=] PROPERTIES LABELS [=[${LABEL}]=] ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+    set(parts 1)
+    foreach(entry ${shards})
+      if(entry MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
+        set(parts ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+    if(parts GREATER suiteFast)
+      set(parts ${suiteFast})
+    endif()
+    if(parts GREATER 1)
+      math(EXPR last "${parts} - 1")
+      foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        set(name "${suite}:${number}of${parts}")
+        string(APPEND script "add_test([=[${name}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${filter}]=])\n"
+          "set_tests_properties([=[${name}]=] PROPERTIES LABELS [=[${LABEL}]=] COST ${longCost} "
+          "ENVIRONMENT [=[${ENVIRONMENT};GTEST_TOTAL_SHARDS=${parts};GTEST_SHARD_INDEX=${index}]=])\n")
+      endforeach()
+    else()
+      string(APPEND script "add_test([=[${suite}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${filter}]=])\n"
+        "set_tests_properties([=[${suite}]=] PROPERTIES LABELS [=[${LABEL}]=] ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+    endif()
   endif()
   foreach(test ${suiteSlow})
     string(APPEND script "add_test([=[${test}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${test}]=])\n"
-      "set_tests_properties([=[${test}]=] PROPERTIES LABELS slow ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+      "set_tests_properties([=[${test}]=] PROPERTIES LABELS slow COST ${longCost} "
+      "ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
   endforeach()
 endmacro()
 
