@@ -328,7 +328,8 @@ TEST_F(OpenFilesTest, ANameTheLogCannotQuoteIsRefusedAtEveryWayIn) {
       // A line cannot hold a line break, nor bytes that are not UTF-8 (a log or macro that
       // holds them reads as Windows-1252): such a name reaches a line only through its
       // dialog.
-      const bool lineNamesIt = std::string_view(way.name).ends_with(" line");
+      const std::string_view wayName = way.name;
+      const bool lineNamesIt = wayName == "read line" || wayName == "save line";
       if (lineNamesIt && (n.file.find_first_of("\r\n") != std::string::npos || n.why == notUtf8))
         continue;
       const std::string file =
