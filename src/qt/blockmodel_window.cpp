@@ -23,6 +23,7 @@
 
 #include "blockmodel/blockmodel_commands.h"
 #include "model/session/shell.h"
+#include "qt/local_files.h"
 #include "qt/main_look.h"
 #include "qt/object_form.h"
 #include "qt/window_place.h"
@@ -392,9 +393,9 @@ void BlockmodelQtWindow::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void BlockmodelQtWindow::dropEvent(QDropEvent* e) {
-  const QList<QUrl> urls = e->mimeData()->urls();
-  if (urls.isEmpty()) return;
-  const std::string file = urls.front().toLocalFile().toStdString();
+  const std::vector<std::string> files = LocalFileNames(e->mimeData());
+  if (files.empty()) return;
+  const std::string& file = files.front();
   const bool two = two_;
   // A file dropped is a way into the program: a read that runs out of memory warns.
   InEntryFrame([&] { BlockmodelDropFile(two, file); });

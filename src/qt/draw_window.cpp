@@ -31,6 +31,7 @@
 #include "qt/menu_builder.h"
 #include "qt/qpainter_canvas.h"
 #include "qt/qt_frontend.h"
+#include "qt/local_files.h"
 #include "qt/qt_text.h"
 #include "qt/window_place.h"
 #include "qt/wrapping_menu_bar.h"
@@ -407,9 +408,7 @@ void DrawWindow::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void DrawWindow::dropEvent(QDropEvent* e) {
-  std::vector<std::string> files;
-  for (const QUrl& url : e->mimeData()->urls())
-    if (url.isLocalFile()) files.push_back(Ss(url.toLocalFile()));
+  const std::vector<std::string> files = LocalFileNames(e->mimeData());
   if (files.empty()) return;
   e->acceptProposedAction();
   HandleDroppedFiles(files);

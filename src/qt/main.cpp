@@ -10,7 +10,6 @@
 // standard error (qt_messages.h).
 #include <QApplication>
 #include <QGuiApplication>
-#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +27,6 @@
 #include "qt/program_runner.h"
 #include "qt/qpainter_canvas.h"
 #include "qt/qt_messages.h"
-#include "qt/qt_text.h"
 #include "ui/macro_wiring.h"
 #include "ui/program_services.h"
 #include "ui/program_exit.h"
@@ -100,9 +98,10 @@ int RunProgram(int argc, char** argv) {
   omrex::EndHelpersWithApplication();
   QApplication::setQuitOnLastWindowClosed(false);
 
-  std::vector<std::string> files;
-  const QStringList arguments = QCoreApplication::arguments();
-  for (qsizetype a = 1; a < arguments.size(); ++a) files.push_back(omrex::Ss(arguments[a]));
+  // The names as the system gave them, byte for byte (QApplication has taken its own
+  // options out of argv): decoded to text and back, a name that is not UTF-8 would name
+  // another file. Such a name is refused where it is opened (FileNameRefusal).
+  std::vector<std::string> files(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::error_code ec;
   const std::string startDirectory = std::filesystem::current_path(ec).string();
 

@@ -24,6 +24,7 @@
 #include "model/session/options.h"
 #include "model/core/program_state.h"
 #include "model/session/selectors.h"
+#include "qt/local_files.h"
 #include "qt/main_look.h"
 #include "qt/menu_builder.h"
 #include "qt/object_windows.h"
@@ -51,14 +52,6 @@ namespace {
 QColor ToQColor(int32_t value) {
   const RgbColour c = ColourFromValue(value);
   return QColor(c.r, c.g, c.b);
-}
-
-std::vector<std::string> LocalFiles(const QMimeData* data) {
-  std::vector<std::string> files;
-  if (data == nullptr || !data->hasUrls()) return files;
-  for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) files.push_back(Ss(url.toLocalFile()));
-  return files;
 }
 
 }  // namespace
@@ -507,7 +500,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void MainWindow::dropEvent(QDropEvent* e) {
-  const std::vector<std::string> files = LocalFiles(e->mimeData());
+  const std::vector<std::string> files = LocalFileNames(e->mimeData());
   if (files.empty()) return;
   e->acceptProposedAction();
   OpenFiles(files);

@@ -27,6 +27,7 @@
 
 #include "blockmodel/signed_panel.h"
 #include "model/session/options.h"
+#include "qt/local_files.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 #include "qt/window_place.h"
@@ -717,10 +718,7 @@ void OptionsWindow::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void OptionsWindow::dropEvent(QDropEvent* e) {
-  std::vector<std::string> files;
-  if (e->mimeData() != nullptr)
-    for (const QUrl& url : e->mimeData()->urls())
-      if (url.isLocalFile()) files.push_back(Ss(url.toLocalFile()));
+  const std::vector<std::string> files = LocalFileNames(e->mimeData());
   if (files.empty()) return;
   e->acceptProposedAction();
   const bool gridShown = isVisible() && Panel("SignedOptions")->isVisible() && grid_->isVisible();

@@ -15,6 +15,7 @@
 
 #include "model/session/options.h"
 #include "qt/input_query_dialog.h"
+#include "qt/local_files.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "qt/selector_binding.h"
@@ -76,8 +77,10 @@ QFileDialog::Options DialogOptions() {
 
 std::string FirstSelected(QFileDialog& dlg) {
   if (dlg.exec() != QDialog::Accepted) return {};
-  const QStringList files = dlg.selectedFiles();
-  return files.isEmpty() ? std::string() : Ss(files.front());
+  // As URLs: a platform's dialog that hands its choice as a URL keeps the bytes of a name
+  // that are not UTF-8 (LocalFileName), which the names as text have lost.
+  const QList<QUrl> files = dlg.selectedUrls();
+  return files.isEmpty() ? std::string() : LocalFileName(files.front());
 }
 
 }  // namespace

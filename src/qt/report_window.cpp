@@ -22,6 +22,7 @@
 #include "model/core/program_state.h"
 #include "model/core/records.h"
 #include "model/session/report.h"
+#include "qt/local_files.h"
 #include "qt/qt_text.h"
 #include "ui/report_commands.h"
 #include "qt/window_place.h"
@@ -30,15 +31,6 @@
 namespace omrex {
 
 namespace {
-
-std::vector<std::string> LocalFiles(const QMimeData* data) {
-  std::vector<std::string> files;
-  if (data == nullptr || !data->hasUrls()) return files;
-  for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile()) files.push_back(Ss(url.toLocalFile()));
-  }
-  return files;
-}
 
 }  // namespace
 
@@ -279,11 +271,11 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void ReportWindow::dragEnterEvent(QDragEnterEvent* e) {
-  if (!LocalFiles(e->mimeData()).empty()) e->acceptProposedAction();
+  if (!LocalFileNames(e->mimeData()).empty()) e->acceptProposedAction();
 }
 
 void ReportWindow::dropEvent(QDropEvent* e) {
-  const std::vector<std::string> files = LocalFiles(e->mimeData());
+  const std::vector<std::string> files = LocalFileNames(e->mimeData());
   if (files.empty()) return;
   e->acceptProposedAction();
   if (onFilesDropped) onFilesDropped(files);

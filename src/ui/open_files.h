@@ -9,9 +9,11 @@
 //
 // Anything else gives the warning name + " not accepted." + line break + "File extension
 // not recognized by Omrex." and reads nothing. A name that the session log could not quote
-// (a line break, LF or CR, or a double quote) gives the warning of FileNameRefusal, name +
-// " not accepted." + line break + "A file name may not hold a line break." (or "... a double
-// quote."), and reads nothing.
+// (a line break, LF or CR, a double quote, or bytes that are not UTF-8) gives the warning of
+// FileNameRefusal, name + " not accepted." + line break + "A file name may not hold a line
+// break." (or "... a double quote.", or "A file name must be valid UTF-8."), and reads
+// nothing. A name comes here as the system gave it, byte for byte (the program's argv, the
+// URL of a drop), never decoded to text and back.
 #pragma once
 
 #include "model/text/textfile.h"

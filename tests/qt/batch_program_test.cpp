@@ -28,6 +28,7 @@
 
 #include "model/core/program_state.h"
 #include "model/core/records.h"
+#include "model/text/text_routines.h"
 #include "qt/qt_messages.h"
 #include "qt/qt_text.h"
 #include "support/fixture.h"
@@ -74,9 +75,21 @@ class BatchProgramTest : public OmrexTest {
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(Qs(dir_.string()));
     QStringList args;
-    for (const std::string& a : arguments) args << Qs(a);
+    QString started = program;
+    if (std::all_of(arguments.begin(), arguments.end(), IsValidUtf8)) {
+      for (const std::string& a : arguments) args << Qs(a);
+    } else {
+      // A name that is not UTF-8 text, which a QString cannot hold, reaches the program
+      // through the shell: printf writes each argument's bytes from their octal escapes.
+      started = "/bin/sh";
+      args << "-c"
+           << "p=$1; shift; n=$#; for a in \"$@\"; do b=$(printf '%bx' \"$a\"); "
+              "set -- \"$@\" \"${b%x}\"; done; shift $n; exec \"$p\" \"$@\""
+           << "sh" << program;
+      for (const std::string& a : arguments) args << Qs(OctalEscaped(a));
+    }
     if (inChild) p.setChildProcessModifier(inChild);
-    p.start(program, args);
+    p.start(started, args);
     p.closeWriteChannel();
     r.finished = p.waitForFinished(120000);
     if (!r.finished) p.kill();
@@ -87,6 +100,22 @@ class BatchProgramTest : public OmrexTest {
   }
 
   std::string Log() const { return ReadFile(TempPath("log1.log")); }
+
+  // text with every byte beyond ASCII, and every backslash, as printf's %b escape "\0" and
+  // three octal digits.
+  static std::string OctalEscaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80 && c != '\\') {
+        out += c;
+        continue;
+      }
+      out += "\\0";
+      for (const int shift : {6, 3, 0}) out += static_cast<char>('0' + ((byte >> shift) & 7));
+    }
+    return out;
+  }
 
   // The lines of a log or macro after its header (which ends with the first empty line).
   static std::vector<std::string> Body(const std::string& text) {
@@ -202,6 +231,43 @@ TEST_F(BatchProgramTest, ANameWithADoubleQuoteIsRefusedAndOrdinaryNamesReplay) {
   ASSERT_EQ(logged.size(), ordinary.size()) << Log();
   for (size_t k = 0; k < ordinary.size(); ++k)
     EXPECT_EQ(logged[k], "C " + std::to_string(k + 1) + " RDC \"" + TempPath(ordinary[k]) + "\" (7)");
+
+  const RunResult again = Run({"log1.log"});
+  ASSERT_TRUE(again.finished);
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(Body(ReadFile(NewestLog())), Body(Log())) << ReadFile(NewestLog());
+}
+
+// A name whose bytes are not UTF-8 (a Latin-1 "é"), beside the same name in UTF-8 and an
+// ordinary one, on the command line: the session log is UTF-8 text, and one that holds
+// other bytes reads back as Windows-1252, which would name another file, so that name is
+// refused with its warning, its bytes shown as escapes, and nothing is read for it (not
+// even the file whose name it reads as once decoded to text, U+FFFD in place of the byte);
+// the others are read, and the log of them replays to itself.
+TEST_F(BatchProgramTest, ANameThatIsNotUtf8IsRefusedAndUtf8NamesReplay) {
+  const struct {
+    std::string file;
+    bool read;
+  } names[] = {{"caf\xe9.clu", false}, {"café.clu", true}, {"cafe.clu", true}};
+  std::vector<std::string> arguments;
+  for (const auto& n : names) {
+    fs::copy_file(DataPath("classes.clu"), TempPath(n.file));
+    arguments.push_back(n.file);
+  }
+  fs::copy_file(DataPath("classes.clu"), TempPath("caf\uFFFD.clu"));
+  const RunResult r = Run(arguments);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.err, "Warning: " + TempPath("caf\\xE9.clu") +
+                       " not accepted.\nA file name must be valid UTF-8.\n");
+  std::vector<std::string> logged = Body(Log());
+  std::erase_if(logged, [](const std::string& line) { return line.starts_with('%'); });
+  std::vector<std::string> read;
+  for (const auto& n : names)
+    if (n.read)
+      read.push_back("C " + std::to_string(read.size() + 1) + " RDC \"" + TempPath(n.file) + "\" (7)");
+  EXPECT_EQ(logged, read) << Log();
 
   const RunResult again = Run({"log1.log"});
   ASSERT_TRUE(again.finished);

@@ -202,7 +202,10 @@ std::vector<std::string> CheckAccelerators(
 void Drop(QWidget& target, const std::vector<std::string>& files) {
   QMimeData data;
   QList<QUrl> urls;
-  for (const std::string& f : files) urls.append(QUrl::fromLocalFile(Qs(f)));
+  // As a desktop lists them (text/uri-list): each byte of the name beyond ASCII
+  // percent-encoded, so a name that is not UTF-8 comes as it is.
+  for (const std::string& f : files)
+    urls.append(QUrl::fromEncoded("file://" + QByteArray::fromStdString(f).toPercentEncoding("/")));
   data.setUrls(urls);
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&target, &enter);

@@ -69,7 +69,8 @@ std::vector<std::string> CheckAccelerators(const QList<QAction*>& bar,
 // Presses a key where the keyboard's events go: the open menu, else the focus widget of
 // the active window, else the active window.
 void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Drops files on a widget as the desktop does: the drag entering, then the drop.
+// Drops files on a widget as the desktop does: the drag entering, then the drop, the files
+// named by URLs that hold their names' bytes.
 void Drop(QWidget& target, const std::vector<std::string>& files);
 
 // A fresh program state with the Qt frontend installed.

@@ -226,7 +226,8 @@ TEST_F(OpenFilesTest, AFileNameWithALineBreakNeverSplitsALineOfTheLog) {
 }
 
 // A file name that the session log could not quote (a double quote would end the quoted
-// name early, an LF or a CR split its line) is refused at every way a name comes in, with
+// name early, an LF or a CR split its line, and bytes that are not UTF-8 would read back as
+// Windows-1252 text, naming another file) is refused at every way a name comes in, with
 // the warning that names it and says why, before anything is read or written: the dialogs
 // ask again (here Cancel), and a macro's line is refused as a line with a value no dialog
 // takes, its run going on or ending as its record says (RDC ends, WC goes on). Ordinary
@@ -236,15 +237,20 @@ TEST_F(OpenFilesTest, ANameTheLogCannotQuoteIsRefusedAtEveryWayIn) {
   namespace fs = std::filesystem;
   struct Name {
     std::string file;
-    std::string why;  // empty for a name that is taken
+    std::string why;    // empty for a name that is taken
+    std::string shown;  // the name as the warning shows it, when not the name itself
   };
   const std::string quote = "A file name may not hold a double quote.";
   const std::string lineBreak = "A file name may not hold a line break.";
+  const std::string notUtf8 = "A file name must be valid UTF-8.";
   const Name names[] = {
       {"q\"uote.clu", quote},        {"\"x\" (2).clu", quote},
       {"a\rb.clu", lineBreak},       {"a\nb.clu", lineBreak},
       {"both\"\n.clu", lineBreak},   {"two words.clu", ""},
       {"it's.clu", ""},              {"Šempeter čž ü.clu", ""},
+      // Latin-1 "é" beside a UTF-8 "Š", and a UTF-8 sequence cut short.
+      {"caf\xe9 \xc5\xa0.clu", notUtf8, "caf\\xE9 Š.clu"},
+      {"cut \xe2\x82.clu", notUtf8, "cut \\xE2\\x82.clu"},
   };
   const std::string partition = "*Vertices 2\n1\n2\n";
   for (const Name& n : names) WriteTemp(n.file, partition);
@@ -319,9 +325,13 @@ TEST_F(OpenFilesTest, ANameTheLogCannotQuoteIsRefusedAtEveryWayIn) {
   };
   for (const Way& way : ways) {
     for (const Name& n : names) {
-      // A line cannot hold a line break: such a name reaches a line only through its dialog.
-      const bool lineNamesIt = std::string_view(way.name).ends_with(" line");
-      if (lineNamesIt && n.file.find_first_of("\r\n") != std::string::npos) continue;
+      // A line cannot hold a line break, nor bytes that are not UTF-8 (a log or macro that
+      // holds them reads as Windows-1252): such a name reaches a line only through its
+      // dialog.
+      const std::string_view wayName = way.name;
+      const bool lineNamesIt = wayName == "read line" || wayName == "save line";
+      if (lineNamesIt && (n.file.find_first_of("\r\n") != std::string::npos || n.why == notUtf8))
+        continue;
       const std::string file =
           way.save ? TempPath(std::string(way.name) + " " + n.file) : TempPath(n.file);
       SCOPED_TRACE(std::string(way.name) + ": " + file);
@@ -346,7 +356,9 @@ TEST_F(OpenFilesTest, ANameTheLogCannotQuoteIsRefusedAtEveryWayIn) {
       }
       // The warning that names the file; a line's refusal names the line too, and a run
       // that ends says so.
-      std::string warning = file + " not accepted.\n" + n.why;
+      const std::string shown =
+          n.shown.empty() ? file : file.substr(0, file.size() - n.file.size()) + n.shown;
+      std::string warning = shown + " not accepted.\n" + n.why;
       if (!line.empty()) warning += "\nError in line: " + line;
       EXPECT_EQ(ui.warnings.empty() ? std::string() : ui.warnings[0], warning);
       for (size_t k = 1; k < ui.warnings.size(); ++k)

@@ -59,12 +59,37 @@ std::string WithDialogSuffix(const std::string& name, const std::string& suffix)
   return name + "." + suffix;
 }
 
+std::string ShownFileName(std::string_view fileName) {
+  std::string shown;
+  shown.reserve(fileName.size());
+  for (size_t i = 0; i < fileName.size();) {
+    size_t length = 1;
+    if (static_cast<unsigned char>(fileName[i]) >= 0x80) {
+      length = 0;
+      for (size_t n = 2; n <= 4 && i + n <= fileName.size() && length == 0; ++n)
+        if (IsValidUtf8(fileName.substr(i, n))) length = n;
+    }
+    if (length > 0) {
+      shown.append(fileName.substr(i, length));
+      i += length;
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(fileName[i++]);
+    shown += "\\x";
+    shown += kHex[byte >> 4];
+    shown += kHex[byte & 15];
+  }
+  return shown;
+}
+
 std::string FileNameRefusal(std::string_view fileName) {
-  const std::string head = std::string(fileName) + " not accepted.\n";
+  const std::string head = ShownFileName(fileName) + " not accepted.\n";
   if (fileName.find_first_of("\r\n") != std::string_view::npos)
     return head + "A file name may not hold a line break.";
   if (fileName.find('"') != std::string_view::npos)
     return head + "A file name may not hold a double quote.";
+  if (!IsValidUtf8(fileName)) return head + "A file name must be valid UTF-8.";
   return {};
 }
 

@@ -54,14 +54,21 @@ std::string DialogDefaultSuffix(const FileDialogRequest& request);
 std::string WithDialogSuffix(const std::string& name, const std::string& suffix);
 
 // The warning that refuses a file name which the session log could not quote, the log
-// writing a name in double quotes on one line: fileName + " not accepted." + line break +
-// "A file name may not hold a line break." for a name with an LF or a CR, which would split
-// its line, or "A file name may not hold a double quote." for one with a double quote,
-// which would end the name early. Empty for any other name. Every way a name comes in
-// refuses such a name with it, before anything is read or written: the file dialogs
+// writing a name in double quotes on one line: the name (ShownFileName) + " not accepted." +
+// line break + "A file name may not hold a line break." for a name with an LF or a CR,
+// which would split its line, "A file name may not hold a double quote." for one with a
+// double quote, which would end the name early, or "A file name must be valid UTF-8." for
+// one whose bytes are not UTF-8 text: the log is UTF-8 text, and a log that holds bytes
+// that are not is read back as Windows-1252 (textfile.h), so that such a name would
+// replay as another file's. Empty for any other name. Every way a name comes in refuses
+// such a name with it, before anything is read or written: the file dialogs
 // (Frontend::ChooseFile), the command line, a drop and a recent file (FileNameAccepted,
 // dialogs.h), a replayed line (MacroLine::FileName, and the macro loop's own lines).
 std::string FileNameRefusal(std::string_view fileName);
+// A file name as a message shows it: the name itself when it is UTF-8 text; otherwise
+// each byte that no UTF-8 character holds is written "\x" + its two hexadecimal digits
+// (as a shell's $'...' writes it), the rest as it stands.
+std::string ShownFileName(std::string_view fileName);
 
 class Frontend {
  public:
