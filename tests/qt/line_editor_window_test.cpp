@@ -150,14 +150,15 @@ TEST_F(LineEditorWindowTest, ASubdivisionLeavesADrawWindowClosedMeanwhileClosed)
     const int32_t before = CurrentNetwork->dimen;
     bool drawShownAsked = false;
     DialogDriver driver;
+    driver.Press(QMessageBox::Yes);     // "Subdivide line: ..."
     driver.Then([&](QWidget* dialog) {  // "Mirror new line ?"
       drawShownAsked = draw.isVisible() && !draw.isMinimized();
       QMetaObject::invokeMethod(dialog, "reject");
     });
     QTest::mouseClick(Editor().List()->viewport(), Qt::MiddleButton, {}, RowRect(0).center());
     ASSERT_TRUE(driver.Done());
-    ASSERT_EQ(driver.questions.size(), 1u);
-    EXPECT_EQ(driver.questions[0], "Mirror new line ?");
+    ASSERT_EQ(driver.questions.size(), 2u);
+    EXPECT_EQ(driver.questions[1], "Mirror new line ?");
     EXPECT_EQ(CurrentNetwork->dimen, before + 1);
     const bool drawShown = draw.isVisible() && !draw.isMinimized();
     EXPECT_EQ(drawShownAsked, !c.close && !c.minimize);

@@ -141,8 +141,9 @@ TEST_F(WindowWidthTest, RunCommandLiesWholeWithLongCommands) {
     ASSERT_GE(box.count(), 2);
     ASSERT_NE(box.currentText().indexOf(Qs(fs::path(longest).filename().string())), -1) << Ss(box.currentText());
     EXPECT_EQ(line.cursorPosition(), 0) << step << ": the edit line does not show the command's start";
-    if (opening == 1)
+    if (opening == 1) {
       EXPECT_FALSE(SaveShot(Panel(), ScreenshotPath(TempPath(""), "run_command_long.png")).isNull());
+    }
     Panel().close();
   }
   Action("EditRepeatLastCommand1")->trigger();
@@ -155,7 +156,7 @@ TEST_F(WindowWidthTest, RunCommandLiesWholeWithLongCommands) {
     QTest::keyClick(&box, key);
     EXPECT_EQ(box.currentText() == last, key == Qt::Key_Down) << step << ": " << Ss(box.currentText());
     EXPECT_EQ(line.cursorPosition(), 0) << step << ": the edit line does not show the command's start";
-    EXPECT_EQ(Ss(LastCommands().text), Ss(box.currentText())) << step;
+    EXPECT_EQ(LastCommands().text, Ss(box.currentText())) << step;
   }
   QTest::keyClick(&line, Qt::Key_End);
   EXPECT_EQ(line.cursorPosition(), line.text().size());
