@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
@@ -440,11 +439,6 @@ TEST_P(RunCommandOnXTest, RunCommandLiesWholeOnTheScreenWithALongCommand) {
     EXPECT_TRUE(whole) << "Run Command stands at " << Show(frame) << " on a screen of " << Show(XScreen());
     ASSERT_NE(box.currentText().indexOf(Qs(fs::path(file_).filename().string())), -1) << Ss(box.currentText());
     EXPECT_EQ(box.lineEdit()->cursorPosition(), 0) << "the edit line does not show the command's start";
-    if (opening == 1) {
-      const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-      EXPECT_TRUE(shot.save(Qs(ScreenshotPath(TempPath(""), std::string("run_command_x_") +
-                                                                  (GetParam().manager ? "openbox" : "bare") + ".png"))));
-    }
     if (opening == 2) {
       // The drop-down list by a click on its arrow.
       const QPoint arrow = box.mapToGlobal(QPoint(box.width() - 6, box.height() / 2));
