@@ -266,8 +266,10 @@ void DrawWindow::ShowDrawWindow(const std::string& caption) {
     ShowInFront(*this);
     return;
   }
-  if (isMinimized()) showNormal();
-  if (!isVisible()) show();
+  // Redrawn for the line editor: where the window stands, behind the editor. A window the
+  // user closed or minimized since the editor opened stays so (shown again, a window manager
+  // would give it the keyboard).
+  if (!isVisible() || isMinimized()) return;
   if (QWidget* working = WorkingWindow(); working != nullptr && working != this) RaiseWindow(*working);
 }
 

@@ -20,6 +20,7 @@
 #include "qt/qpainter_canvas.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
+#include "qt/screen_room.h"
 #include "qt/window_place.h"
 #include "ui/report_commands.h"
 
@@ -131,10 +132,12 @@ void LineEditorWindow::Sync() {
     list_->scrollTo(index);
   }
   if (m.visible) {
-    // As wide as its rows as far as the screen allows: grown, it is placed again.
-    const bool grown = width() < minimumSizeHint().width();
+    // As wide as its rows as far as the screen's free area allows (a longer row scrolls):
+    // grown, it is placed again.
+    const int wide = std::min(minimumSizeHint().width(), ClientRoom(*this).width());
+    const bool grown = width() < wide;
     const bool opened = !isVisible();
-    if (grown) resize(minimumSizeHint().width(), height());
+    if (grown) resize(wide, height());
     show();
     if (grown) KeepClear(*this);
     // Opened, it comes in front with the keyboard.

@@ -30,6 +30,7 @@
 #include "qt/local_files.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
+#include "qt/screen_room.h"
 #include "qt/window_place.h"
 #include "ui/colour_panels.h"
 #include "ui/open_files.h"
@@ -102,6 +103,18 @@ class PrespecificationModel : public QAbstractTableModel {
   void Reload() {
     beginResetModel();
     endResetModel();
+  }
+};
+
+// The Run Command panel's combo box: as wide as the panel whatever the commands it lists,
+// which are read from their start in the edit line and, in the drop-down list, as far as the
+// screen is wide.
+class CommandsBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void showPopup() override {
+    QComboBox::showPopup();
+    WidenListToRows(*this);
   }
 };
 
@@ -392,16 +405,24 @@ void OptionsWindow::BuildRunCommandPanel(QVBoxLayout* outer) {
     grid->addWidget(label, grid->rowCount(), 0, 1, 2);
   };
   caption(0);
-  lastCommands_ = new QComboBox(p);
+  lastCommands_ = new CommandsBox(p);
   lastCommands_->setObjectName("LastCommands");
   lastCommands_->setEditable(true);
   // The list holds the log's command lines only: Enter adds no edited line to it.
   lastCommands_->setInsertPolicy(QComboBox::NoInsert);
+  // Its width is the panel's, not its longest command's: a command in a folder with a long
+  // path would take the window off the screen.
+  lastCommands_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  lastCommands_->setMinimumContentsLength(0);
   lastCommands_->setMinimumWidth(420);
   // The line picked or typed is the line RUN Command runs.
   connect(lastCommands_, &QComboBox::editTextChanged, this, [this](const QString& text) {
     if (!syncing_) LastCommands().text = Ss(text);
   });
+  // A line picked shows from its start (the keyword and the objects), its end read by
+  // moving through it.
+  connect(lastCommands_, &QComboBox::currentIndexChanged, this,
+          [this] { lastCommands_->lineEdit()->setCursorPosition(0); });
   grid->addWidget(lastCommands_, grid->rowCount(), 0, 1, 2);
   grid->addWidget(AddButton(p, "Button11", "Refresh List of Commands"), grid->rowCount(), 0, 1, 2);
   caption(1);
@@ -627,7 +648,10 @@ void OptionsWindow::SyncLastCommands() {
   int item = lastCommands_->count() - 1;  // the last item of that text
   while (item >= 0 && lastCommands_->itemText(item) != text) --item;
   if (item >= 0 && lastCommands_->currentIndex() != item) lastCommands_->setCurrentIndex(item);
-  if (lastCommands_->currentText() != text) lastCommands_->setEditText(text);
+  if (lastCommands_->currentText() != text) {
+    lastCommands_->setEditText(text);
+    lastCommands_->lineEdit()->setCursorPosition(0);
+  }
   syncing_ = wasSyncing;
 }
 

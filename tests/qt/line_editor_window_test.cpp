@@ -8,14 +8,17 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "draw/draw_state.h"
 #include "draw/line_editor.h"
 #include "draw_test_support.h"
 #include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/session/selectors.h"
 #include "program_fixture.h"
+#include "qt/draw_window.h"
 #include "qt/line_editor_window.h"
 #include "qt/qt_text.h"
+#include "qt/window_place.h"
 
 namespace omrex::test {
 namespace {
@@ -114,6 +117,59 @@ TEST_F(LineEditorWindowTest, LongRowsScrollInsteadOfBeingCut) {
   QApplication::processEvents();
   const QImage shot = SaveShot(Editor(), ScreenshotPath(TempPath(""), "line_editor_scrolled.png"));
   ASSERT_FALSE(shot.isNull());
+}
+
+// A line editor opened from the Draw window redraws the drawing as it subdivides a line,
+// while the Draw window is open; a Draw window the user closed (or minimized) meanwhile
+// stays so, and the editor keeps the user's work in front.
+TEST_F(LineEditorWindowTest, ASubdivisionLeavesADrawWindowClosedMeanwhileClosed) {
+  const std::string net = WriteTemp(
+      "drawn.net", "*Vertices 3\n1 \"a\" 0.2 0.5 0.5\n2 \"b\" 0.5 0.5 0.5\n3 \"c\" 0.8 0.2 0.5\n*Edges\n2 3\n1 2\n");
+  struct Case {
+    const char* what;
+    bool close;     // the Draw window closed after the editor opened
+    bool minimize;  // or minimized
+  };
+  const Case cases[] = {{"the Draw window open", false, false},
+                        {"the Draw window closed", true, false},
+                        {"the Draw window minimized", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Main().OpenFiles({net}));
+    ASSERT_TRUE(Main().RunItem("Draw1"));
+    DrawWindow& draw = *program->Draw();
+    ASSERT_TRUE(draw.isVisible());
+    // The vertex b by the right button: its lines, the editor in front.
+    QTest::mouseClick(draw.View(), Qt::RightButton, {}, QPoint(ScreenX(0.5), ScreenY(0.5)));
+    ASSERT_TRUE(LineEditor().visible);
+    ASSERT_EQ(LineEditor().vertex, 2);
+    ASSERT_TRUE(Editor().isVisible());
+    if (c.close) draw.close();
+    if (c.minimize) draw.showMinimized();
+    QApplication::processEvents();
+    const int32_t before = CurrentNetwork->dimen;
+    bool drawShownAsked = false;
+    DialogDriver driver;
+    driver.Press(QMessageBox::Yes);     // "Subdivide line: ..."
+    driver.Then([&](QWidget* dialog) {  // "Mirror new line ?"
+      drawShownAsked = draw.isVisible() && !draw.isMinimized();
+      QMetaObject::invokeMethod(dialog, "reject");
+    });
+    QTest::mouseClick(Editor().List()->viewport(), Qt::MiddleButton, {}, RowRect(0).center());
+    ASSERT_TRUE(driver.Done());
+    ASSERT_EQ(driver.questions.size(), 2u);
+    EXPECT_EQ(driver.questions[1], "Mirror new line ?");
+    EXPECT_EQ(CurrentNetwork->dimen, before + 1);
+    const bool drawShown = draw.isVisible() && !draw.isMinimized();
+    EXPECT_EQ(drawShownAsked, !c.close && !c.minimize);
+    EXPECT_EQ(drawShown, !c.close && !c.minimize);
+    EXPECT_EQ(draw.isMinimized(), c.minimize);
+    EXPECT_TRUE(Editor().isVisible());
+    EXPECT_EQ(WorkingWindow(), &Editor());
+    draw.showNormal();
+    draw.close();
+    ResetLineEditor();
+  }
 }
 
 TEST_F(LineEditorWindowTest, DisposingItsNetworkClosesTheList) {
