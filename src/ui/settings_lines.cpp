@@ -46,6 +46,13 @@ std::string SettingsLine::Rest() const {
 
 bool SettingsLine::Int(int32_t& value) const { return TryValInt(Field(), value); }
 
+bool SettingsLine::SignedInt(int32_t& value) const {
+  size_t pos = pos_;
+  std::string field;
+  NextFieldNum(text_, pos, field);
+  return TryValInt(field, value);
+}
+
 bool SettingsLine::Real(double& value) const { return TryValDouble(Field(), value); }
 
 bool SettingsInput::Next(std::string& line) {
@@ -130,10 +137,15 @@ std::vector<SettingsKey> GeometryKeys(const std::string& form) {
   std::vector<SettingsKey> keys;
   for (const Item& item : kItems) {
     const Field f = item.field;
-    keys.push_back(IntKey(
+    const int32_t lo = item.size ? 0 : -kLimit, fallback = start.*f;
+    SettingsKey k = IntKey(
         form + item.suffix, [form, f] { return Geometry(form).*f; },
-        [form, f](int32_t v) { Geometry(form).*f = v; }, item.size ? 0 : -kLimit, kLimit,
-        start.*f));
+        [form, f](int32_t v) { Geometry(form).*f = v; }, lo, kLimit, fallback);
+    k.read = [form, f, lo, fallback](const SettingsLine& line, SettingsInput&) {
+      int32_t v = 0;
+      Geometry(form).*f = line.SignedInt(v) && v >= lo && v <= kLimit ? v : fallback;
+    };
+    keys.push_back(std::move(k));
   }
   return keys;
 }

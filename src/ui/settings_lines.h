@@ -34,6 +34,9 @@ class SettingsLine {
   std::string Rest() const;
   // The field as an integer; false when it is not one.
   bool Int(int32_t& value) const;
+  // The NextFieldNum field as an integer, with its sign whatever the reader (a window's
+  // place may lie left of or above the screen's origin).
+  bool SignedInt(int32_t& value) const;
   // The field as a real; false when it is not one.
   bool Real(double& value) const;
 
@@ -119,7 +122,7 @@ SettingsKey RestKey(std::string key, std::function<std::string()> get,
 SettingsKey ColourKey(std::string key, int32_t* colour, int32_t fallback);
 // The six geometry keys <form>.Left, .Top, .Height, .Width, .ClientHeight, .ClientWidth of
 // Geometry(form); positions outside +-100000 and sizes outside 0..100000 take the
-// default placement's value.
+// default placement's value. A position keeps its sign in every window's reader.
 std::vector<SettingsKey> GeometryKeys(const std::string& form);
 
 }  // namespace omrex

@@ -141,7 +141,7 @@ TEST_F(DrawSettingsTest, OptionsSurviveTheFile) {
 
 // The Draw window reads a value as the token after its key, and "-" separates tokens: a
 // value written with a minus sign reads as the number without it, for every numeric key
-// but Form8.SizeofSymbol, whose value is the rest of its line.
+// but Form8.SizeofSymbol, whose value is the rest of its line, and the window's place.
 TEST_F(DrawSettingsTest, AMinusSignSeparatesTheValueFromItsKey) {
   const DrawState& s = Drawing();
   const DrawOptions& o = DrawWindowOptions();
@@ -159,8 +159,6 @@ TEST_F(DrawSettingsTest, AMinusSignSeparatesTheValueFromItsKey) {
       {"Form8.ResizeClusters1", "4", 4, [&] { return o.ResizeClusters1Tag; }},
       {"Form8.Edges1.Tag", "2", 2, [&] { return o.Edges1Tag; }},
       {"Form8.Lines1.Tag", "3", 3, [&] { return o.Lines1Tag; }},
-      {"Form8.Left", "25", 25, [] { return Geometry("Form8").Left; }},
-      {"Form8.Top", "35", 35, [] { return Geometry("Form8").Top; }},
       {"Form8.ClientHeight", "300", 300, [&] { return s.ClientHeight; }},
       {"Form8.ClientWidth", "400", 400, [&] { return s.ClientWidth; }},
       {"Form8.SizeofVertices", "5.5", 5.5, [&] { return s.DrawVertexSize; }},
@@ -192,11 +190,15 @@ TEST_F(DrawSettingsTest, AMinusSignSeparatesTheValueFromItsKey) {
       EXPECT_DOUBLE_EQ(r.get(), r.read);
     }
   }
-  // The symbol size alone keeps its sign.
+  // The symbol size keeps its sign, and so does the window's place (it may lie left of or
+  // above the screen's origin).
   for (const char* value : {"12", "-12"}) {
     Read(std::string("Form8.SizeofSymbol ") + value + "\n");
     EXPECT_DOUBLE_EQ(s.DrawSymbolSize, std::stod(value)) << value;
   }
+  Read("Form8.Left -25\nForm8.Top -35\n");
+  EXPECT_EQ(Geometry("Form8").Left, -25);
+  EXPECT_EQ(Geometry("Form8").Top, -35);
 }
 
 // Every item of every radio group of the Draw window's keys stays checked through a save
