@@ -393,7 +393,10 @@ TEST_F(FilesNotWrittenTest, AFileItsUserMayNotWriteIsNeverReplaced) {
   const std::string protectedText = "protected\n";
   for (const bool another : {false, true}) {
     SCOPED_TRACE(another ? "another user" : "the test's own user");
-    for (const WriterCase& c : EveryWriter()) {
+    const std::vector<WriterCase> writers = EveryWriter();
+    // What the exports wrote before their files in the run before, as that run's user.
+    for (const char* made : {"x.svg", "shapes.cfg"}) fs::remove(UserFolder() + "/" + made);
+    for (const WriterCase& c : writers) {
       SCOPED_TRACE(c.what);
       fs::remove(c.file);
       WriteTemp(c.file.substr(dir_.string().size() + 1), protectedText);
