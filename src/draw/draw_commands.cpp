@@ -980,8 +980,7 @@ bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser) {
     if (saved) {
       written = out.close();
     } else {
-      written = WriteResult::Failed(out.error());
-      out.discard();
+      written = out.giveUp();
     }
     UnicodeFile = false;
   }

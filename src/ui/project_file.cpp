@@ -144,9 +144,7 @@ bool ReadProjectFile(const std::string& fileName) {
 bool WriteProjectFile(const std::string& fileName) {
   const WriteEncoding encoding = ChosenWriteEncoding();
   TextFileWriter out;
-  WriteResult written = WriteResult::Failed(0);
-  for (int attempt = 0; attempt < 1000 && !written; ++attempt)
-    written = out.open(fileName, encoding);
+  WriteResult written = OpenRetried(out, fileName, encoding);
   if (written) {
     UnicodeFile = encoding != WriteEncoding::CodePage;
     bool ok = WriteSections(NetworkList, CurrentNetwork, out, [&](kaz N) {

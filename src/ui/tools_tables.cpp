@@ -16,7 +16,6 @@
 namespace omrex {
 namespace {
 
-constexpr int kOpenAttempts = 1000;
 constexpr int kExcelNames = 1000;
 constexpr size_t kTitleLength = 100;
 
@@ -50,9 +49,7 @@ bool OpenTable(TextFileWriter& out, const std::string& name, int32_t code, bool 
   const WriteEncoding encoding = !Utf8Code(code) ? WriteEncoding::CodePage
                                  : bom           ? WriteEncoding::Utf8WithBom
                                                  : WriteEncoding::Utf8;
-  WriteResult opened = WriteResult::Failed(0);
-  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-    opened = out.open(name, encoding);
+  const WriteResult opened = OpenRetried(out, name, encoding);
   return opened || WarnNotWritten(name, opened);
 }
 

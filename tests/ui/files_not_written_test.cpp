@@ -5,6 +5,7 @@
 // in place failed, and none replaces a file its user may not write.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,16 +17,19 @@
 #include "draw/draw_options.h"
 #include "draw/vos_programs.h"
 #include "macro/macro_run.h"
+#include "model/commands/vertexid_ops.h"
 #include "model/files/cluster_files.h"
 #include "model/files/hierarchy_files.h"
 #include "model/files/network_writer.h"
 #include "model/files/partition_files.h"
 #include "model/files/vector_files.h"
+#include "model/formats/dendrogram_eps.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/text/textfile.h"
 #include "shell_fixture.h"
 #include "support/another_user.h"
+#include "support/file_calls_answered.h"
 #include "ui/project_file.h"
 #include "ui/settings.h"
 #include "ui/tools_statistics.h"
@@ -340,6 +344,17 @@ std::vector<WriterCase> FilesNotWrittenTest::EveryWriter() {
   notWritten("the page of an SVG export", in("x.htm"),
              play(net + "E 1 SVG 0 0 0 0 0 \"" + in("x.svg") + "\" 1 0\n"));
   notWritten("the settings file", in("x.ini"), [=] { WriteSettingsFile(in("x.ini"), false); });
+  notWritten("the vertex numbers of a permutation as a network", in("ids.net"),
+             [=] { WriteVertexIDsAsNetwork(in("ids.net")); });
+  notWritten("a network as a tab-delimited table", in("x.txt"),
+             [=] { ExportNetworkTab(CurrentNetwork, in("x.txt"), 11, true); });
+  notWritten("a dendrogram", in("dendrogram.eps"), [=] {
+    DendrogramTree tree;
+    tree.joins.push_back({1.0, {false, 1}, {false, 2}});
+    tree.root = {true, 1};
+    WriteDendrogramEps(in("dendrogram.eps"), tree, DendrogramLayoutFromOptions(2, 1.0),
+                       DendrogramPage{"tree", " ", 2});
+  });
   cases.push_back({"the source file of R", in("OmrexSource.r"),
                    [] { SendToR(CurrentNetwork, nullptr, ToolsSelection::Given, "/opt/R"); }, false,
                    "Cannot write to file " + in("OmrexSource.r")});
@@ -371,38 +386,75 @@ std::set<std::string> NamesBeside(const std::string& file, const std::set<std::s
 // where a rename would replace it): every writer refuses it, whichever the kind of file,
 // with its warning and the system's reason where the warning is "It is not possible to
 // write to file"; the file keeps its bytes and its mode, no temporary is left, and the
-// file counts as not written once. Run by a user other than root, whom the mode binds.
+// file counts as not written once. Whoever runs the program: the test's own user (root,
+// whom the mode does not bind, where the tests run as root) and another user. A refusal
+// that no later try changes is not tried again: the file is looked at a few times, not a
+// thousand.
 TEST_F(FilesNotWrittenTest, AFileItsUserMayNotWriteIsNeverReplaced) {
   namespace fs = std::filesystem;
   const std::string located = DrawWindowOptions().LocateVOSMAPEXE1Hint;
   const std::string protectedText = "protected\n";
-  for (const WriterCase& c : EveryWriter()) {
-    SCOPED_TRACE(c.what);
-    fs::remove(c.file);
-    WriteTemp(c.file.substr(dir_.string().size() + 1), protectedText);
-    ASSERT_EQ(::chown(c.file.c_str(), 65534, 65534), 0);
-    fs::permissions(c.file, fs::perms(0444));
-    const std::set<std::string> before = NamesBeside(c.file, {});
-    const test::ChildRun run = test::AsAnotherUser(ui, TempPath("no temporary folder"), [&] {
-      const int64_t counted = FilesNotWritten();
-      InFolder(UserFolder(), c.act);
-      return static_cast<int>(std::min<int64_t>(FilesNotWritten() - counted, 9));
-    });
-    if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
-    EXPECT_EQ(run.exitCode, 1);  // counted once
-    std::vector<std::string> shown = run.warnings;
-    shown.insert(shown.end(), run.messages.begin(), run.messages.end());
-    const std::string words = c.notWritten ? test::NotWrittenWarning(c.file, EACCES)
-                                           : c.words + "\n" + std::strerror(EACCES);
-    EXPECT_NE(std::find(shown.begin(), shown.end(), words), shown.end())
-        << ::testing::PrintToString(shown);
-    EXPECT_EQ(ReadFile(c.file), protectedText);
-    struct stat st {};
-    ASSERT_EQ(::stat(c.file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0444u);
-    EXPECT_EQ(st.st_uid, 65534u);
-    EXPECT_EQ(NamesBeside(c.file, before), before);  // no temporary left
-    fs::remove(c.file);
+  for (const bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another user" : "the test's own user");
+    const std::vector<WriterCase> writers = EveryWriter();
+    // What the exports wrote before their files in the run before, as that run's user.
+    for (const char* made : {"x.svg", "shapes.cfg"}) fs::remove(UserFolder() + "/" + made);
+    for (const WriterCase& c : writers) {
+      SCOPED_TRACE(c.what);
+      fs::remove(c.file);
+      WriteTemp(c.file.substr(dir_.string().size() + 1), protectedText);
+      const uid_t owner = another ? 65534 : ::geteuid();
+      ASSERT_EQ(::chown(c.file.c_str(), owner, owner), 0);
+      fs::permissions(c.file, fs::perms(0444));
+      const std::set<std::string> before = NamesBeside(c.file, {});
+      // The looks at the file (its status by name) in the child that saves, where the
+      // system's filter of calls can count them; a save tried a thousand times looks at it
+      // thousands of times.
+      std::atomic<int> looks{0};
+      const auto countLooks = [&](const test::AnsweredCall& call) {
+        if (call.call == test::FileCall::Status && call.file == c.file) ++looks;
+        return 0;
+      };
+      // The files counted as not written (at most 9), with 10 more when the file was looked
+      // at again and again.
+      const auto save = [&] {
+        const int64_t counted = FilesNotWritten();
+        InFolder(UserFolder(), c.act);
+        const auto notWritten = static_cast<int>(std::min<int64_t>(FilesNotWritten() - counted, 9));
+        return looks > 50 ? 10 + notWritten : notWritten;
+      };
+      test::ChildRun run;
+      if (another) {
+        run = test::AsAnotherUser(ui, TempPath("no temporary folder"), [&] {
+          (void)test::InstallFileCallAnswers(countLooks);
+          return save();
+        });
+        if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
+      } else {
+        run = test::WithFileCallsAnswered(ui, countLooks, save);
+        if (run.exitCode == 77) {
+          // Not counted where calls cannot be filtered.
+          ui.Clear();
+          run.exitCode = save();
+          run.warnings = ui.warnings;
+          run.messages = ui.messages;
+        }
+      }
+      EXPECT_EQ(run.exitCode, 1);  // counted once, and not tried again and again
+      std::vector<std::string> shown = run.warnings;
+      shown.insert(shown.end(), run.messages.begin(), run.messages.end());
+      const std::string words = c.notWritten ? test::NotWrittenWarning(c.file, EACCES)
+                                                : c.words + "\n" + std::strerror(EACCES);
+      EXPECT_NE(std::find(shown.begin(), shown.end(), words), shown.end())
+          << ::testing::PrintToString(shown);
+      EXPECT_EQ(ReadFile(c.file), protectedText);
+      struct stat st {};
+      ASSERT_EQ(::stat(c.file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0444u);
+      EXPECT_EQ(st.st_uid, owner);
+      EXPECT_EQ(NamesBeside(c.file, before), before);  // no temporary left
+      fs::remove(c.file);
+    }
   }
   DrawWindowOptions().LocateVOSMAPEXE1Hint = located;
 }

@@ -70,9 +70,7 @@ bool WriteVertexIDsAsNetwork(const std::string& fileName) {
   const std::string name = WithDefaultExtension(fileName, ".net", ExtensionRule::NoShortExtension);
   const int32_t n = Entries(*P);
   TextFileWriter out;
-  WriteResult written = WriteResult::Failed(0);
-  for (int attempt = 0; attempt < 1000 && !written; ++attempt)
-    written = out.open(name, WriteEncoding::CodePage);
+  WriteResult written = OpenRetried(out, name, WriteEncoding::CodePage);
   if (written) {
     out.writeLine("*Vertices " + IntStr(n));
     for (int32_t i = 1; i <= n; ++i) out.writeLine(IntStr(i) + " v" + IntStr(P->p[i]));

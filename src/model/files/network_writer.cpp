@@ -23,7 +23,6 @@ namespace omrex {
 
 namespace {
 
-constexpr int kOpenAttempts = 1000;
 constexpr size_t kListLineLimit = 240;
 constexpr int kLabelField = 35;
 constexpr double kProgressSeconds = 10.0;
@@ -578,9 +577,7 @@ bool SaveNetwork(const net1* Network, const std::string& FileName, NetworkSaveFo
     const WriteEncoding encoding =
         IsCodePageFormat(Code) ? WriteEncoding::CodePage : ChosenWriteEncoding();
     UnicodeFile = encoding != WriteEncoding::CodePage;
-    WriteResult opened = WriteResult::Failed(0);
-    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-      opened = standaloneFile.open(name, encoding);
+    const WriteResult opened = OpenRetried(standaloneFile, name, encoding);
     if (!opened) return FailNotWritten(name, opened);
     BeginReport("Saving network to file   ---    " + name);
     out = &standaloneFile;

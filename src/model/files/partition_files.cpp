@@ -29,7 +29,6 @@ namespace {
 
 const char* const kHeaderKeyword = "*VERTICES";
 constexpr int kCommentLength = 200;
-constexpr int kOpenAttempts = 1000;
 
 inline bool IsDelimiter(char c) {
   switch (c) {
@@ -298,9 +297,7 @@ bool WritePartitionFile(const clu1* object, const std::string& fileName, bool pa
   const WriteEncoding encoding = ChosenWriteEncoding();
   UnicodeFile = encoding != WriteEncoding::CodePage;
   TextFileWriter out;
-  WriteResult opened = WriteResult::Failed(0);
-  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-    opened = out.open(name, encoding);
+  const WriteResult opened = OpenRetried(out, name, encoding);
   if (!opened) return FailNotWritten(name, opened);
   BeginReport(std::string(partition ? "Saving partition" : "Saving permutation") +
               " to file   ---    " + name);

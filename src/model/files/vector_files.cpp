@@ -30,7 +30,6 @@ namespace {
 
 const char* const kHeaderKeyword = "*VERTICES";
 constexpr int kCommentLength = 199;
-constexpr int kOpenAttempts = 1000;
 constexpr int kRTitleLength = 200;
 // Largest number of values (vectors times dimension) a file may ask us to hold.
 constexpr int64_t kMaxFileValues = int64_t(1) << 31;
@@ -405,9 +404,7 @@ bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows)
   const WriteEncoding encoding = ChosenWriteEncoding();
   UnicodeFile = encoding != WriteEncoding::CodePage;
   TextFileWriter out;
-  WriteResult opened = WriteResult::Failed(0);
-  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-    opened = out.open(name, encoding);
+  const WriteResult opened = OpenRetried(out, name, encoding);
   if (!opened) return WarnNotWritten(name, opened);
   BeginReport("Saving vector to file   ---    " + name);
   WriteBody(which, rows, out);

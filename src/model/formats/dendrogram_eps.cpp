@@ -18,7 +18,6 @@ namespace omrex {
 
 namespace {
 
-constexpr int kOpenAttempts = 1000;
 const char* const kNotBinary = "Exporting dendrograms to EPS works only for binary hierarchies!";
 
 // The dissimilarity in a node name: the token after its "[", 0 when it is no number.
@@ -164,9 +163,7 @@ DendrogramLayout DendrogramLayoutFromOptions(int64_t n, double rootHeight) {
 bool WriteDendrogramEps(const std::string& name, const DendrogramTree& tree,
                         const DendrogramLayout& layout, const DendrogramPage& page) {
   TextFileWriter out;
-  WriteResult opened = WriteResult::Failed(0);
-  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-    opened = out.open(name, WriteEncoding::CodePage);
+  const WriteResult opened = OpenRetried(out, name, WriteEncoding::CodePage);
   if (!opened) return WarnNotWritten(name, opened);
   const int64_t step = layout.step, h = layout.fontSize, y0 = layout.start, width = layout.width;
   const int64_t lw = layout.lineWidth, height = layout.height;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -99,9 +100,15 @@ const StateReset kFilesNotWrittenReset(ResetFilesNotWritten, ResetTier::Session)
 void ShowWarning(const std::string& text) { UI().ShowWarning(text); }
 
 // The temporary that holds the new text, where the writer kept one (an update in place that
-// failed midway), is named on a line of its own.
+// failed midway), is named on a line of its own; so is an append in place that could not be
+// cut back, with the system's reason.
 std::string WithKeptText(const std::string& text, const WriteResult& failed) {
-  return failed.kept().empty() ? text : text + "\nThe new text is kept in file " + failed.kept();
+  std::string out = text;
+  if (!failed.kept().empty()) out += "\nThe new text is kept in file " + failed.kept();
+  if (failed.cutBackError() != 0)
+    out += "\nThe part of the new text written to the end of the file could not be cut off: " +
+           std::string(std::strerror(failed.cutBackError()));
+  return out;
 }
 
 std::string CountNotWritten(const std::string& text, const WriteResult& failed) {

@@ -34,8 +34,10 @@ bool AskYesNo(const std::string& text, bool shown);
 // A file that a command was asked to write and could not, with what its writer gave
 // (failed): the warning "It is not possible to write to file " + fileName, the system's
 // reason on a line of its own where there is one, and, where the writer kept the new text in
-// a file of its own (WriteResult::kept), a last line that says so: "The new text is kept in
-// file " + its name; the file counted (FilesNotWritten); false, for the caller to return.
+// a file of its own (WriteResult::kept), a line that says so: "The new text is kept in
+// file " + its name, and where an append in place could not be cut back after its failure
+// (WriteResult::cutBackError), a last line that says so with the system's reason; the file
+// counted (FilesNotWritten); false, for the caller to return.
 bool WarnNotWritten(const std::string& fileName, const WriteResult& failed);
 // The same, ending as FailWithWarning does (the open report block closed).
 bool FailNotWritten(const std::string& fileName, const WriteResult& failed);

@@ -554,6 +554,34 @@ int OpenToWrite(const std::string& path, int flags) {
   return fd;
 }
 
+// The error that refuses a write into the regular file at path (st: its status), found
+// without opening it: EACCES for a file with no write bit for anyone, which is kept whoever
+// runs the program (root too, whom the mode does not bind); else the system's answer to
+// whether the process may write it (EACCES, EROFS, ...); 0 when it may. A check that opened
+// the file would tell the programs watching it of a write that never came, and would fail
+// on a file another program holds a lease on.
+int WriteRefusal(const std::string& path, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return EACCES;
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  return 0;
+}
+
+// The same for whatever path names now: the refusal of a regular file, 0 for anything else
+// (no file yet, a device, a pipe).
+int WriteRefusalOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return WriteRefusal(path, st);
+}
+
+// Makes the bytes of a file last (fsync), an interrupted sync tried again; false (with
+// errno) when it fails.
+bool SyncFile(int fd) {
+  while (::fsync(fd) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};
@@ -709,9 +737,10 @@ bool TextFileWriter::openReplace(const std::string& name) {
   if (exists && S_ISREG(st.st_mode)) {
     // A file the process may not write is the user's to protect: it is never replaced,
     // though its folder would take the rename.
-    const int probe = OpenToWrite(target_, 0);
-    if (probe < 0) return false;
-    ::close(probe);
+    if (const int refusal = WriteRefusal(target_, st)) {
+      errno = refusal;
+      return false;
+    }
   }
 
   fd_ = MakeTemporary(FolderOf(target_), target_, 0666, tempName_);
@@ -744,8 +773,13 @@ TextFileWriter::Update TextFileWriter::copyIntoTarget(int& error) {
   // The temporary goes on the disk, under its name, before the file is touched: from here
   // on one of the two holds a whole text, whatever becomes of the process.
   struct stat written;
-  if (::fsync(fd_) != 0 || ::fstat(fd_, &written) != 0 || !SyncFolderOf(tempName_)) {
+  if (!SyncFile(fd_) || ::fstat(fd_, &written) != 0 || !SyncFolderOf(tempName_)) {
     error = errno;
+    return Update::Untouched;
+  }
+  // Made read-only meanwhile: kept as it is.
+  if (const int refusal = WriteRefusalOf(target_)) {
+    error = refusal;
     return Update::Untouched;
   }
   const int out = OpenToWrite(target_, 0);
@@ -792,7 +826,7 @@ TextFileWriter::Update TextFileWriter::copyIntoTarget(int& error) {
   // temporary must both be as long as the bytes copied.
   if (ok) {
     struct stat now, temporary;
-    ok = ::ftruncate(out, written.st_size) == 0 && ::fsync(out) == 0 && ::fstat(out, &now) == 0 &&
+    ok = ::ftruncate(out, written.st_size) == 0 && SyncFile(out) && ::fstat(out, &now) == 0 &&
          ::fstat(fd_, &temporary) == 0;
     if (ok && (now.st_size != copied || temporary.st_size != copied)) {
       ok = false;
@@ -808,6 +842,11 @@ TextFileWriter::Update TextFileWriter::copyIntoTarget(int& error) {
 }
 
 bool TextFileWriter::openInPlace(const std::string& name, bool& empty) {
+  if (const int refusal = WriteRefusalOf(name)) {
+    fd_ = -1;
+    errno = refusal;
+    return false;
+  }
   fd_ = OpenToWrite(name, O_CREAT | O_APPEND);
   struct stat st;
   if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
@@ -819,9 +858,10 @@ bool TextFileWriter::openInPlace(const std::string& name, bool& empty) {
 
 // Copies the text of the file an append replaces (name: the file; target_: the file it
 // names) into the temporary, through the buffer, a block at a time; empty says whether
-// there was none. A file that cannot be read is appended to in place instead. A failed
-// read or write fails the append at the close, the file untouched. The error (errno) of a
-// file that can be neither read nor written in place; 0 when the append goes on.
+// there was none. A file that cannot be opened to be read is appended to in place instead.
+// A failed status, read or write marks the write failed (a failed read is never the end of
+// the old text), and the open then fails, the file untouched. The error (errno) of a file
+// that can be neither read nor written in place; 0 when the append goes on.
 int TextFileWriter::copyOldText(const std::string& name, bool& empty) {
   const int in = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) {
@@ -836,7 +876,10 @@ int TextFileWriter::copyOldText(const std::string& name, bool& empty) {
     return openInPlace(name, empty) ? 0 : errno;
   }
   struct stat st;
-  if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstat(in, &st) != 0) {
+    // Not known to be the file it was: nothing of it could be copied, and the file stays.
+    fail(errno);
+  } else if (S_ISREG(st.st_mode)) {
     try {
       for (int64_t offset = 0;;) {
         const size_t at = buffer_.size();
@@ -876,6 +919,7 @@ WriteResult TextFileWriter::open(const std::string& name, WriteEncoding encoding
   encoding_ = encoding;
   failed_ = false;
   error_ = 0;
+  cutBackError_ = 0;
   buffer_.clear();
   bool empty = true;
   if (mode == Mode::New) {
@@ -898,6 +942,11 @@ WriteResult TextFileWriter::open(const std::string& name, WriteEncoding encoding
     targetWrites = 0;
     const int error = copyOldText(name, empty);
     if (fd_ < 0) return WriteResult::Failed(error);
+    if (failed_) {
+      const int copyError = error_;
+      discard();
+      return WriteResult::Failed(copyError);
+    }
   }
   if (encoding_ == WriteEncoding::Utf8WithBom && empty) buffer_ = "\xEF\xBB\xBF";
   return WriteResult::Written();
@@ -943,11 +992,13 @@ WriteResult TextFileWriter::close() {
       int error = 0;
       update = copyIntoTarget(error);
       if (update != Update::Written) fail(error);
-    } else if (::fsync(fd_) != 0) {
+    } else if (!SyncFile(fd_)) {
       fail(errno);
+    } else if (const int refusal = WriteRefusalOf(target_)) {
+      fail(refusal);  // made read-only meanwhile: kept as it is
     }
   }
-  if (failed_ && appendStart_ >= 0) (void)::ftruncate(fd_, appendStart_);
+  if (failed_) cutBack();
   if (::close(fd_) != 0) fail(errno);
   fd_ = -1;
   std::string kept;
@@ -966,12 +1017,13 @@ WriteResult TextFileWriter::close() {
   }
   buffer_.clear();
   buffer_.shrink_to_fit();
-  return failed_ ? WriteResult::Failed(error_, std::move(kept)) : WriteResult::Written();
+  return failed_ ? WriteResult::Failed(error_, std::move(kept), cutBackError_)
+                 : WriteResult::Written();
 }
 
-void TextFileWriter::discard() {
+WriteResult TextFileWriter::giveUp() {
   if (fd_ >= 0) {
-    if (appendStart_ >= 0) (void)::ftruncate(fd_, appendStart_);
+    cutBack();
     ::close(fd_);
   }
   fd_ = -1;
@@ -980,6 +1032,16 @@ void TextFileWriter::discard() {
   buffer_.clear();
   buffer_.shrink_to_fit();
   failed_ = true;
+  return WriteResult::Failed(error_, {}, cutBackError_);
+}
+
+void TextFileWriter::cutBack() {
+  if (appendStart_ < 0) return;
+  while (::ftruncate(fd_, appendStart_) != 0) {
+    if (errno == EINTR) continue;
+    cutBackError_ = errno;
+    break;
+  }
 }
 
 // ---------------------------------------------------------------- extensions
@@ -1007,22 +1069,46 @@ std::string DirectoryOf(const std::string& fileName) {
   return std::filesystem::path(fileName).parent_path().string();
 }
 
+namespace {
+
+constexpr int kOpenAttempts = 1000;
+
+// Runs open until it succeeds, up to kOpenAttempts times, or fails for a reason that no
+// later try changes.
+template <class Open>
+WriteResult Retried(const Open& open) {
+  WriteResult result = WriteResult::Failed(0);
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    result = open();
+    if (result) break;
+    const int error = result.error();
+    if (error == EACCES || error == EPERM || error == EROFS || error == ENXIO) break;
+  }
+  return result;
+}
+
+}  // namespace
+
+WriteResult OpenRetried(TextFileWriter& out, const std::string& name, WriteEncoding encoding) {
+  return Retried([&] { return out.open(name, encoding); });
+}
+
 WriteResult FileWriteTest(const std::string& file) {
   std::error_code ec;
   // A link counts as there, even one that names nothing yet: it is never removed.
   const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
-  int error = 0;
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const int fd = OpenToWrite(file, O_CREAT | O_APPEND);
-    if (fd >= 0) {
-      ::close(fd);
-      if (!existed) std::filesystem::remove(file, ec);
-      return WriteResult::Written();
+  return Retried([&] {
+    struct stat st;
+    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      const int refusal = WriteRefusal(file, st);
+      return refusal ? WriteResult::Failed(refusal) : WriteResult::Written();
     }
-    error = errno;
-    if (error == ENXIO) break;  // a pipe that no one reads
-  }
-  return WriteResult::Failed(error);
+    const int fd = OpenToWrite(file, O_CREAT | O_APPEND);
+    if (fd < 0) return WriteResult::Failed(errno);
+    ::close(fd);
+    if (!existed) std::filesystem::remove(file, ec);
+    return WriteResult::Written();
+  });
 }
 
 std::FILE* OpenScratchFile(const std::string& beside) {

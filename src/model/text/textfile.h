@@ -128,15 +128,17 @@ class TextFileReader {
 enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
 
 // What became of a file a writer was asked to write: written, or not, with the system's
-// error that stopped it (errno; 0 when the writer gave up for a reason of its own) and,
-// after an update in place that failed once the file had changed, the temporary that keeps
-// the whole new text. The failure itself carries both to the warning (WarnNotWritten, or
-// CountNotWritten for a warning of other words, which take it whole), whatever its words.
+// error that stopped it (errno; 0 when the writer gave up for a reason of its own), after an
+// update in place that failed once the file had changed, the temporary that keeps the whole
+// new text, and, after an append in place that failed, the error that kept it from being
+// cut back to its length before the append (its end then holds part of the new text). The
+// failure itself carries them to the warning (WarnNotWritten, or CountNotWritten for a
+// warning of other words, which take it whole), whatever its words.
 class [[nodiscard]] WriteResult {
  public:
-  static WriteResult Written() { return WriteResult(true, 0, {}); }
-  static WriteResult Failed(int error, std::string kept = {}) {
-    return WriteResult(false, error, std::move(kept));
+  static WriteResult Written() { return WriteResult(true, 0, {}, 0); }
+  static WriteResult Failed(int error, std::string kept = {}, int cutBackError = 0) {
+    return WriteResult(false, error, std::move(kept), cutBackError);
   }
   explicit operator bool() const { return written_; }
   int error() const { return error_; }
@@ -144,13 +146,16 @@ class [[nodiscard]] WriteResult {
   std::string reason() const;
   // The temporary that holds the whole new text; empty when none was kept.
   const std::string& kept() const { return kept_; }
+  // The errno of a failed cut-back of an append in place; 0 when there was none.
+  int cutBackError() const { return cutBackError_; }
 
  private:
-  WriteResult(bool written, int error, std::string kept)
-      : written_(written), error_(error), kept_(std::move(kept)) {}
+  WriteResult(bool written, int error, std::string kept, int cutBackError)
+      : written_(written), error_(error), kept_(std::move(kept)), cutBackError_(cutBackError) {}
   bool written_;
   int error_;
   std::string kept_;
+  int cutBackError_;
 };
 
 // Writes a text file through a 1 MiB buffer. A failed open, write, flush or close gives a
@@ -158,9 +163,13 @@ class [[nodiscard]] WriteResult {
 // with the system's reason. Every file the program writes goes this one way, a file of
 // bytes through BinaryFileWriter below.
 //
-// A regular file that the process may not open for writing (a file the user made read-only)
-// is never replaced or changed, whatever its folder allows: the open fails with the system's
-// error (EACCES for a file of mode 444). Any other text goes to a temporary file in the same folder, which is
+// A regular file with no write bit for anyone (a file the user made read-only), or one the
+// process may not write, is never replaced or changed, whoever runs the program (root, whom
+// the mode does not bind, too) and whatever its folder allows: the open fails with EACCES,
+// or the system's error (EROFS for a read-only file system), and so does the close of a file
+// made read-only meanwhile. That is found without opening the file, so that programs
+// watching it see no write, and a file held under a lease by another program is saved as
+// any other. Any other text goes to a temporary file in the same folder, which is
 // renamed over the file only after a successful write, flush, sync and close, and takes the
 // old file's owner, group and mode. A failed save (a full disk) thus leaves the old file
 // byte for byte and no temporary. A file of several names (hard links), or whose owner or
@@ -210,7 +219,8 @@ class TextFileWriter {
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
   // Failed (with errno) when the file (or its temporary) cannot be created or opened, or
-  // is a regular file that may not be written.
+  // is a regular file that may not be written; an append also when the old text cannot be
+  // read whole.
   WriteResult open(const std::string& name, WriteEncoding encoding, Mode mode = Mode::Replace);
   // UTF-8 text; in the code page, characters outside it become "&#" + code + ";".
   void write(std::string_view text);
@@ -222,9 +232,12 @@ class TextFileWriter {
   // failure the temporary is removed, unless it is the one whole copy of the new text left
   // (a copy that failed after the file had changed): then it is kept, and the result names it.
   WriteResult close();
-  // Gives up the write: the temporary is removed (the old file stays), an append is cut
-  // back. For writers that fail for a reason of their own.
-  void discard();
+  // Gives up the write: the temporary is removed (the old file stays), an append in place
+  // is cut back. For writers that fail for a reason of their own.
+  void discard() { (void)giveUp(); }
+  // The same, with the failure to show: the error of the first write that failed (0 when
+  // none did) and that of a cut-back that failed.
+  WriteResult giveUp();
 
   bool isOpen() const { return fd_ >= 0; }
   // False once a write has failed.
@@ -240,6 +253,9 @@ class TextFileWriter {
   bool openInPlace(const std::string& name, bool& empty);
   int copyOldText(const std::string& name, bool& empty);
   void flush();
+  // Cuts a file appended to in place back to its length at the open; a failure is kept for
+  // the result.
+  void cutBack();
   // Marks the write failed; error (errno) is kept when it is the first.
   void fail(int error);
   // What became of a file updated in place: written whole, left as it was, or changed
@@ -259,6 +275,7 @@ class TextFileWriter {
   int64_t appendStart_ = -1;  // length of an appended regular file at the open
   bool failed_ = false;
   int error_ = 0;  // errno of the first failure (0: none, or a reason of the caller's)
+  int cutBackError_ = 0;  // errno of a cut-back of an append in place that failed
   WriteEncoding encoding_ = WriteEncoding::Utf8;
   std::string buffer_;
 };
@@ -327,9 +344,17 @@ std::string WithDefaultExtension(std::string_view name, std::string_view ext, Ex
 // The directory part of a file name (empty when it has none).
 std::string DirectoryOf(const std::string& fileName);
 
-// Written when the file can be opened for writing or made (tried up to 1000 times), else
-// failed with the system's error; a file made only for the test is removed again, so that a
-// picture that is not written leaves nothing behind.
+// Opens out for name as TextFileWriter::open does, tried up to 1000 times as the writers
+// try to make their files (a file held a moment by another program may be free at the next
+// try); a refusal that no later try changes ends the tries at once: EACCES and EPERM (a file
+// or folder the process may not write), EROFS (a read-only file system) and ENXIO (a pipe
+// that no one reads, which is never waited for).
+WriteResult OpenRetried(TextFileWriter& out, const std::string& name, WriteEncoding encoding);
+
+// Written when the file may be written (a regular file that exists, by the writers' rule,
+// without opening it) or can be opened for writing or made, tried as OpenRetried tries;
+// else failed with the system's error. A file made only for the test is removed again, so
+// that a picture that is not written leaves nothing behind.
 WriteResult FileWriteTest(const std::string& file);
 
 }  // namespace omrex

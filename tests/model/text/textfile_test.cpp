@@ -1,6 +1,7 @@
 #include "model/text/textfile.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -19,8 +20,10 @@
 #include <vector>
 
 #include "model/session/options.h"
+#include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 #include "support/another_user.h"
+#include "support/file_calls_answered.h"
 #include "support/fixture.h"
 #include "support/reads_turned_down.h"
 
@@ -450,34 +453,54 @@ TEST_F(TextFile, TheCloseOfAFailedUpdateInPlaceNamesTheKeptTemporary) {
   EXPECT_EQ(files, 2);  // the two names: no temporary
 }
 
-// A regular file that the process may not open for writing is never replaced, though its
-// folder would take a new file and the rename: the open fails with the system's error and
-// the file keeps its bytes and mode, in a writer of text and one of bytes alike. Run by a
-// user other than root, whom the mode binds.
+// A regular file with no write bit for anyone is never replaced or changed, though its
+// folder would take a new file and the rename, whoever runs the program: the test's own user
+// (root, whom the mode does not bind, where the tests run as root) and another user. Every
+// way of writing refuses it with EACCES (a replacement of text or of bytes, an append, an
+// append in place, the write test of a picture), and the file keeps its bytes and mode, with
+// no temporary left.
 TEST_F(TextFile, WriterNeverReplacesAFileItMayNotWrite) {
   namespace fs = std::filesystem;
+  using Mode = TextFileWriter::Mode;
   fs::permissions(dir_, fs::perms(0755));
   const std::string folder = TempPath("user");
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms(0777));
-  for (const bool bytes : {false, true}) {
-    SCOPED_TRACE(bytes ? "bytes" : "text");
-    const std::string file = WriteTemp("user/keep.net", "protected\n");
-    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  const std::string file = folder + "/keep.net";
+  const struct {
+    const char* what;
+    std::function<WriteResult()> write;
+  } ways[] = {
+      {"text", [&] { TextFileWriter w; return w.open(file, WriteEncoding::Utf8); }},
+      {"bytes", [&] { BinaryFileWriter w; return w.open(file); }},
+      {"append",
+       [&] { TextFileWriter w; return w.open(file, WriteEncoding::Utf8, Mode::Append); }},
+      {"append in place",
+       [&] { TextFileWriter w; return w.open(file, WriteEncoding::Utf8, Mode::AppendInPlace); }},
+      {"write test", [&] { return FileWriteTest(file); }},
+  };
+  // 0 when every way refuses the file with EACCES; else 1 + the first way that did not.
+  const auto refusedEverywhere = [&] {
+    for (size_t i = 0; i < std::size(ways); ++i) {
+      const WriteResult result = ways[i].write();
+      if (result || result.error() != EACCES) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  };
+  for (const bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another user" : "the test's own user");
+    WriteTemp("user/keep.net", "protected\n");
+    if (another) ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
     fs::permissions(file, fs::perms(0444));
-    const ChildRun run = AsAnotherUser(ui, folder, [&] {
-      WriteResult opened = WriteResult::Written();
-      if (bytes) {
-        BinaryFileWriter w;
-        opened = w.open(file);
-      } else {
-        TextFileWriter w;
-        opened = w.open(file, WriteEncoding::Utf8);
-      }
-      return opened ? 1 : opened.error() == EACCES ? 0 : 2;
-    });
-    if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
-    EXPECT_EQ(run.exitCode, 0);
+    int code = 0;
+    if (another) {
+      const ChildRun run = AsAnotherUser(ui, folder, refusedEverywhere);
+      if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
+      code = run.exitCode;
+    } else {
+      code = refusedEverywhere();
+    }
+    EXPECT_EQ(code, 0) << (code > 0 ? ways[code - 1].what : "");
     EXPECT_EQ(ReadFile(file), "protected\n");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0444));
     int entries = 0;
@@ -485,6 +508,214 @@ TEST_F(TextFile, WriterNeverReplacesAFileItMayNotWrite) {
     EXPECT_EQ(entries, 1);  // no temporary left
     fs::remove(file);
   }
+}
+
+// Whether a file may be written is found without opening it: programs that watch the file
+// see no write (a close after a write) when a save replaces it, when the write test of a
+// picture finds it writable, or when a save is refused; and a file that another program
+// holds a read lease on (a file server's oplock), which refuses every open for writing that
+// will not wait, is saved as any other.
+TEST_F(TextFile, AFileIsNeverOpenedToFindWhetherItMayBeWritten) {
+  const std::string file = WriteTemp("watched.net", "old\n");
+  const std::string readOnly = WriteTemp("read only.net", "kept\n");
+  std::filesystem::permissions(readOnly, std::filesystem::perms(0444));
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  for (const std::string& name : {file, readOnly})
+    ASSERT_GE(::inotify_add_watch(watch, name.c_str(), IN_CLOSE_WRITE | IN_MODIFY), 0);
+  EXPECT_TRUE(FileWriteTest(file));
+  EXPECT_FALSE(FileWriteTest(readOnly));
+  TextFileWriter w;
+  EXPECT_FALSE(w.open(readOnly, WriteEncoding::Utf8));
+  ASSERT_TRUE(w.open(file, WriteEncoding::Utf8));
+  w.writeLine("new");
+  ASSERT_TRUE(w.close());
+  EXPECT_EQ(ReadFile(file), "new\n");
+  // The old file, renamed over, is no longer watched; it was never written.
+  alignas(inotify_event) char events[4096];
+  const ssize_t got = ::read(watch, events, sizeof events);
+  for (ssize_t at = 0; at < got;) {
+    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+    EXPECT_EQ(event->mask & (IN_CLOSE_WRITE | IN_MODIFY), 0u) << "a write was seen";
+    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+  }
+  ::close(watch);
+
+  // The lease is taken in a child, to which the system sends its signal if the lease is
+  // broken (and which that signal ends).
+  const std::string leased = WriteTemp("leased.net", "old\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int held = ::open(leased.c_str(), O_RDONLY | O_CLOEXEC);
+    if (held < 0 || ::fcntl(held, F_SETLEASE, F_RDLCK) != 0) ::_exit(77);
+    TextFileWriter saved;
+    if (!saved.open(leased, WriteEncoding::Utf8)) ::_exit(1);
+    saved.writeLine("new");
+    ::_exit(saved.close() ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no lease can be taken here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(leased), "new\n");
+}
+
+// A sync of the new text that fails (EIO) fails the save before the file changes, whether
+// the temporary is to be renamed over the file, copied into a file of two names or renamed
+// over a file appended to: the old text stays under every name and no temporary is left. A
+// sync interrupted by a signal (EINTR) is tried again, and the save goes through.
+TEST_F(TextFile, ASyncOfTheNewTextThatFailsKeepsTheOldFile) {
+  using Mode = TextFileWriter::Mode;
+  const struct {
+    const char* what;
+    bool twoNames;
+    Mode mode;
+  } ways[] = {
+      {"renamed over", false, Mode::Replace},
+      {"copied into a file of two names", true, Mode::Replace},
+      {"an append renamed over", false, Mode::Append},
+  };
+  const std::string section = std::string(size_t(3) << 19, 's') + "\n";  // flushed on its way
+  for (const auto& way : ways) {
+    for (const int error : {EIO, EINTR}) {
+      SCOPED_TRACE(std::string(way.what) + ", " + std::strerror(error));
+      std::filesystem::remove_all(TempPath("sync"));
+      std::filesystem::create_directory(TempPath("sync"));
+      const std::string file = WriteTemp("sync/a.net", "old\n"), other = TempPath("sync/b.net");
+      if (way.twoNames) std::filesystem::create_hard_link(file, other);
+      // The sync of every file (no folder) fails; an interruption comes once for each.
+      const auto answer = [&](const test::AnsweredCall& c) {
+        if (c.call != test::FileCall::Sync || c.folder) return 0;
+        return error == EINTR && c.before > 0 ? 0 : error;
+      };
+      const ChildRun run = test::WithFileCallsAnswered(ui, answer, [&] {
+        TextFileWriter w;
+        if (!w.open(file, WriteEncoding::Utf8, way.mode)) return 3;
+        w.write(section);
+        const WriteResult closed = w.close();
+        if (closed) return 0;
+        return closed.error() == error && closed.kept().empty() ? 1 : 2;
+      });
+      if (run.exitCode == 77) GTEST_SKIP() << "no calls can be answered here";
+      const std::string expected =
+          error == EINTR ? (way.mode == Mode::Append ? "old\n" + section : section) : "old\n";
+      EXPECT_EQ(run.exitCode, error == EINTR ? 0 : 1);
+      EXPECT_TRUE(ReadFile(file) == expected) << ReadFile(file).size() << " bytes";
+      if (way.twoNames) {
+        EXPECT_TRUE(ReadFile(other) == expected);
+      }
+      int entries = 0;
+      for (const auto& e : std::filesystem::directory_iterator(TempPath("sync"))) entries += e.exists();
+      EXPECT_EQ(entries, way.twoNames ? 2 : 1);  // no temporary left
+    }
+  }
+}
+
+// An append whose old text cannot be read whole fails with the system's reason before
+// anything is written, and the file keeps its text: a status of the old file that fails,
+// and a read of it that fails midway, which is never taken for its end.
+TEST_F(TextFile, AnAppendWhoseOldTextCannotBeReadKeepsTheFile) {
+  const std::string old = std::string(size_t(3) << 18, 'o') + "\n";  // read in several blocks
+  const std::string file = WriteTemp("project.omx", old);
+  const std::string real = std::filesystem::canonical(file).string();
+  const struct {
+    const char* what;
+    test::FileCall call;
+    int allowed;  // calls of that kind on the file let through
+  } cases[] = {
+      {"the status of the old file", test::FileCall::Status, 0},
+      {"the second read of the old text", test::FileCall::Read, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTemp("project.omx", old);
+    const auto answer = [&](const test::AnsweredCall& call) {
+      return call.call == c.call && call.file == real && call.before >= c.allowed ? EIO : 0;
+    };
+    const ChildRun run = test::WithFileCallsAnswered(ui, answer, [&] {
+      TextFileWriter w;
+      const WriteResult opened = w.open(file, WriteEncoding::Utf8, TextFileWriter::Mode::Append);
+      if (opened) {
+        w.writeLine("*Network new");
+        return w.close() ? 0 : 1;
+      }
+      return opened.error() == EIO ? 2 : 3;
+    });
+    if (run.exitCode == 77) GTEST_SKIP() << "no calls can be answered here";
+    EXPECT_EQ(run.exitCode, 2);  // the open failed, with the reason
+    EXPECT_TRUE(ReadFile(file) == old) << ReadFile(file).size() << " bytes";
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) entries += e.exists();
+    EXPECT_EQ(entries, 1);  // no temporary left
+  }
+}
+
+// An append in place that fails is cut back to the file's length at the open; where even
+// the cut-back fails, the warning says that the end of the file holds part of the new text,
+// with the system's reason.
+TEST_F(TextFile, AnAppendInPlaceThatCannotBeCutBackSaysSo) {
+  const std::string file = WriteTemp("log1.log", "old\n");
+  const std::string real = std::filesystem::canonical(file).string();
+  const std::string line(size_t(3) << 19, 'l');  // written in two writes: the second fails
+  for (const bool cutFails : {false, true}) {
+    SCOPED_TRACE(cutFails ? "the cut-back fails" : "the cut-back goes through");
+    WriteTemp("log1.log", "old\n");
+    const auto answer = [&](const test::AnsweredCall& c) {
+      if (c.file != real) return 0;
+      if (c.call == test::FileCall::Write && c.before == 1) return EIO;
+      return c.call == test::FileCall::Cut && cutFails ? EROFS : 0;
+    };
+    const ChildRun run = test::WithFileCallsAnswered(ui, answer, [&] {
+      TextFileWriter w;
+      if (!w.open(file, WriteEncoding::Utf8, TextFileWriter::Mode::AppendInPlace)) return 3;
+      w.write(line);
+      w.writeLine("end");
+      const WriteResult closed = w.close();
+      if (closed) return 0;
+      WarnNotWritten(file, closed);
+      return 1;
+    });
+    if (run.exitCode == 77) GTEST_SKIP() << "no calls can be answered here";
+    EXPECT_EQ(run.exitCode, 1);
+    std::string warning = test::NotWrittenWarning(file, EIO);
+    if (cutFails)
+      warning += "\nThe part of the new text written to the end of the file could not be cut off: " +
+                 std::string(std::strerror(EROFS));
+    EXPECT_EQ(run.warnings, std::vector<std::string>{warning});
+    EXPECT_EQ(ReadFile(file).size(), cutFails ? 4 + line.size() : 4);
+  }
+}
+
+// A file in a folder that takes no new file is updated in place from a temporary in the
+// system's temporary folder, which only its owner may read, since it holds the new text of
+// a file others may not be meant to read. Run by a user other than root, whom a folder of
+// mode 555 binds.
+TEST_F(TextFile, TheSystemTemporaryIsReadableByItsOwnerOnly) {
+  namespace fs = std::filesystem;
+  fs::permissions(dir_, fs::perms(0755));
+  const std::string folder = TempPath("locked"), tmp = TempPath("tmp");
+  fs::create_directory(folder);
+  fs::create_directory(tmp);
+  fs::permissions(tmp, fs::perms(0777));
+  const std::string file = WriteTemp("locked/a.net", "old\n");
+  fs::permissions(file, fs::perms(0666));
+  fs::permissions(folder, fs::perms(0555));
+  const ChildRun run = AsAnotherUser(ui, tmp, [&] {
+    TextFileWriter w;
+    if (!w.open(file, WriteEncoding::Utf8)) return 3;
+    w.writeLine("new");
+    int mode = -1;
+    for (const auto& e : fs::directory_iterator(tmp))
+      mode = static_cast<int>(e.status().permissions() & fs::perms::all);
+    if (!w.close()) return 4;
+    return mode == 0600 ? 0 : 1;
+  });
+  fs::permissions(folder, fs::perms(0755));
+  if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ReadFile(file), "new\n");
 }
 
 TEST_F(TextFile, WriterViaTemporaryKeepsTheOldFileOnFailure) {
