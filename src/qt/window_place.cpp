@@ -52,7 +52,9 @@ void MoveClientBy(QWidget& window, int dx, int dy) {
 }
 
 // Takes a frame's place once more when the window system tells the window's frame: a
-// window placed before it was framed may have been placed by its client area.
+// window placed before it was framed may have been placed by its client area. However late
+// the frame comes (a window manager slowed by a busy machine frames a window after the
+// program has shown, moved or even activated it), the frame lies on the screen once known.
 class FrameSettler : public QObject {
  public:
   static void Watch(QWidget& window, const ScreenRect& rect) {
@@ -61,6 +63,7 @@ class FrameSettler : public QObject {
     settler->rect_ = rect;
     settler->client_ = window.geometry().topLeft();
     settler->pending_ = true;
+    settler->placeKept_ = true;
   }
   static void Forget(QWidget& window) {
     if (FrameSettler* settler = Of(window)) settler->pending_ = false;
@@ -75,16 +78,14 @@ class FrameSettler : public QObject {
     if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show && t != QEvent::WindowActivate &&
         t != QEvent::Paint)
       return false;
-    // Moved since by someone else: that place holds.
-    if (window_.geometry().topLeft() != client_) {
-      pending_ = false;
-      return false;
-    }
+    // Moved since by someone else: that place holds, kept on the screen once the frame is
+    // known.
+    if (window_.geometry().topLeft() != client_) placeKept_ = false;
     if (!window_.isVisible() || KnownMargins(window_).isNull()) return false;
     pending_ = false;
     // The place meant; the client keeps its size unless the frame now runs off the screen.
     const ScreenRect frame = KnownFrameRect(window_);
-    if (frame.left != rect_.left || frame.top != rect_.top)
+    if (placeKept_ && (frame.left != rect_.left || frame.top != rect_.top))
       MoveClientBy(window_, rect_.left - frame.left, rect_.top - frame.top);
     KeepInsideScreen(window_);
     return false;
@@ -102,6 +103,7 @@ class FrameSettler : public QObject {
   ScreenRect rect_;
   QPoint client_;  // where the client area was put
   bool pending_ = false;
+  bool placeKept_ = true;  // no one else has moved the window since
 };
 
 int64_t OverlapArea(const ScreenRect& a, const ScreenRect& b) {
@@ -398,7 +400,28 @@ class ActiveWindows : public QObject {
   // gives that one the keyboard back as it closes). The window the user clicked in is the
   // one he works in: it gets the keyboard and comes to the top, also where no window
   // manager gives them.
+  // A window the program made active while the menu or list was open (ShowInFront: a
+  // command drew in the Draw window) is the one the user works in: Qt takes no activation
+  // while a popup is open, so it gets the keyboard and comes to the top now.
   static void PopupsClosed(const QWidget& popup) {
+    if (const ActiveWindows* self = Instance(); self != nullptr && !self->asked_.isNull()) {
+      QWidget* asked = self->asked_.data();
+      if (asked != QApplication::activeWindow() && asked->isVisible() && !asked->isMinimized()) {
+        // Once Qt is done closing it, which gives the keyboard back to the window active
+        // before.
+        QMetaObject::invokeMethod(
+            qApp,
+            [to = QPointer<QWidget>(asked)] {
+              if (to.isNull() || !to->isVisible() || to->isMinimized() ||
+                  QApplication::activePopupWidget() != nullptr)
+                return;
+              to->activateWindow();
+              RaiseWindow(*to);
+            },
+            Qt::QueuedConnection);
+        return;
+      }
+    }
     QWidget* owner = popup.parentWidget() != nullptr ? popup.parentWidget()->window() : nullptr;
     if (owner == nullptr || owner == QApplication::activeWindow() || !Framed(*owner) || !owner->isVisible() ||
         owner->isMinimized())

@@ -27,6 +27,7 @@
 #include "model/core/program_state.h"
 #include "model/session/selectors.h"
 #include "blockmodel/blockmodel_commands.h"
+#include "draw/draw_state.h"
 #include "program_fixture.h"
 #include "qt/draw_window.h"
 #include "qt/export_defaults_window.h"
@@ -303,6 +304,53 @@ TEST_F(WindowScreensTest, WindowsKeepOneAnothersMenusInSight) {
     else
       EXPECT_TRUE(stacking.InFront(Report(), *w)) << Ss(w->objectName()) << " stays in front of the Report";
   }
+  DialogDriver driver;
+  driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+  Main().close();
+}
+
+// The Draw window opens at the drawing's size also where the screen has no place apart from
+// the other windows at that size, only at a smaller one: the main window and the Report
+// shown, and the smallest drawing (by twentieths of the screen) that has no place apart from
+// them. It is never shrunk to find such a place; it lies whole on the screen, off the other
+// windows' title and menu bars.
+TEST_F(WindowScreensTest, TheDrawWindowKeepsTheDrawingsSizeWhereNoPlaceApartHasTheRoom) {
+  ASSERT_TRUE(ShowProgramWindows());
+  const std::string net =
+      WriteTemp("six.net", "*Vertices 6\n*Edges\n1 2\n2 3\n3 4\n4 5\n5 6\n6 1\n");
+  ASSERT_TRUE(Main().OpenFiles({net}));  // reading reports: the Report shows
+  ASSERT_TRUE(Report().isVisible());
+  DrawWindow& draw = *program->Draw();
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  const ScreenRect screen{available.x(), available.y(), available.width(), available.height()};
+  // Whether the screen has a place apart from the other windows for a window at rect's size.
+  const auto placeApart = [&draw, &screen](const ScreenRect& rect) {
+    ApartFrom others = ApartFromOthers(draw, true);
+    others.minWidth = rect.width;
+    others.minHeight = rect.height;
+    return Apart(PlaceApart(rect, screen, others), others);
+  };
+  ScreenRect frame;
+  for (int twentieths = 4; twentieths <= 20; ++twentieths) {
+    Drawing().ClientWidth = available.width() * twentieths / 20;
+    Drawing().ClientHeight = available.height() * twentieths / 20;
+    draw.ApplyClientSize();
+    frame = FrameRect(draw);
+    if (!placeApart(frame)) break;
+  }
+  ASSERT_FALSE(placeApart(frame)) << "a place apart at " << frame.width << "x" << frame.height;
+  // And one at two thirds of that size, where a window that may shrink would go.
+  ASSERT_TRUE(placeApart({frame.left, frame.top, frame.width * 2 / 3, frame.height * 2 / 3}))
+      << "no place apart at two thirds of " << frame.width << "x" << frame.height;
+  const QSize drawing = draw.size();
+
+  Action("Draw1")->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(draw.isVisible());
+  EXPECT_TRUE(draw.size() == drawing)
+      << "the Draw window at " << Show(draw.frameGeometry()) << ", its drawing " << drawing.width()
+      << "x" << drawing.height();
+  ExpectPlaced(draw);
   DialogDriver driver;
   driver.Press(QMessageBox::Ok);  // the exit question: a network exists
   Main().close();

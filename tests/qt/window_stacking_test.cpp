@@ -278,9 +278,10 @@ void CloseByWindowManager(const QWidget& window) {
   xcb_flush(Connection());
 }
 
-// Lets the program and the X server work until ready holds, for at most ten seconds.
+// Lets the program and the X server work until ready holds. The bound only ends a test whose
+// event never comes: on a machine busy with other work, the event may take many seconds.
 bool WaitFor(const std::function<bool()>& ready) {
-  const QDeadlineTimer deadline(10000);
+  const QDeadlineTimer deadline(120000);
   while (!ready()) {
     if (deadline.hasExpired()) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -292,7 +293,8 @@ bool WaitFor(const std::function<bool()>& ready) {
 void Xdo(const QStringList& args) {
   QProcess xdo;
   xdo.start("xdotool", args);
-  ASSERT_TRUE(xdo.waitForStarted(10000)) << "xdotool could not be started (scripts/setup installs it)";
+  ASSERT_TRUE(xdo.waitForStarted(120000))
+      << "xdotool could not be started (scripts/setup installs it)";
   // The program goes on while it works: it may ask a question that a click answers.
   ASSERT_TRUE(WaitFor([&xdo] { return xdo.state() == QProcess::NotRunning || xdo.waitForFinished(0); }));
   ASSERT_EQ(xdo.exitCode(), 0) << Ss(QString::fromLocal8Bit(xdo.readAllStandardError()));
@@ -331,10 +333,11 @@ class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterf
     const Setting& s = GetParam();
     QProcess xvfb;
     xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString(s.screen) + "x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted(10000)) GTEST_SKIP() << "Xvfb could not be started: " << Ss(xvfb.errorString());
+    if (!xvfb.waitForStarted(120000))
+      GTEST_SKIP() << "Xvfb could not be started: " << Ss(xvfb.errorString());
     // Xvfb writes its display's number once it takes connections.
     QByteArray number;
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(120000);
     while (!number.contains('\n') && !deadline.hasExpired() && xvfb.state() == QProcess::Running) {
       xvfb.waitForReadyRead(100);
       number += xvfb.readAllStandardOutput();
@@ -363,7 +366,8 @@ class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterf
     if (s.manager) {
       manager.setProcessEnvironment(env);
       manager.start("openbox", {"--sm-disable"});
-      ASSERT_TRUE(manager.waitForStarted(10000)) << "openbox could not be started (scripts/setup installs it)";
+      ASSERT_TRUE(manager.waitForStarted(120000))
+          << "openbox could not be started (scripts/setup installs it)";
     }
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcess run;
@@ -371,7 +375,8 @@ class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterf
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
               {QString("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
-    const bool finished = run.waitForFinished(300000);
+    // Bounded below ctest's own limit, so that the output tells where a run that hangs stood.
+    const bool finished = run.waitForFinished(1200000);
     if (!finished) run.kill();
     run.waitForFinished(10000);
     const std::string output = Ss(QString::fromLocal8Bit(run.readAll()));
@@ -991,10 +996,15 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WindowStackingTest,
-                         ::testing::Values(Setting{"1024x768", true}, Setting{"1024x768", false},
-                                           Setting{"1600x1000", true}, Setting{"1600x1000", false}),
-                         SettingName);
+// One instantiation a setting: each is a ctest test of its own, so that the settings, each
+// on an X server of its own, run side by side.
+#define OMREX_ON_X_SERVER(prefix, suite, ...) \
+  INSTANTIATE_TEST_SUITE_P(prefix, suite, ::testing::Values(Setting{__VA_ARGS__}), SettingName)
+
+OMREX_ON_X_SERVER(Screen1024x768Openbox, WindowStackingTest, "1024x768", true);
+OMREX_ON_X_SERVER(Screen1024x768Bare, WindowStackingTest, "1024x768", false);
+OMREX_ON_X_SERVER(Screen1600x1000Openbox, WindowStackingTest, "1600x1000", true);
+OMREX_ON_X_SERVER(Screen1600x1000Bare, WindowStackingTest, "1600x1000", false);
 
 // ---------------------------------------------------------------- menus and dialogs
 
@@ -1071,6 +1081,41 @@ class WindowPopupsTest : public WindowStackingTest {
     if (menu != nullptr) Xdo({"key", "Escape"});
     ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << step << ": still open";
     ExpectInFront(step + ", closed", NameOf(window));
+  }
+
+  // With window in use, the user opens one of its menus by keys; while it is open, run runs
+  // commands whose reports come (and which may bring a window to the front). The menu stays
+  // open and above every window of the program all along; once the user closes it, the
+  // window named front (window when empty) is in front with the keyboard.
+  void ExpectMenuStaysOnTopWhileReportsCome(const std::string& step, QWidget& window,
+                                            const char* keys, const std::function<void()>& run,
+                                            const std::string& front = "") {
+    const auto reports = [] {
+      const std::vector<std::string>& all = ::omrex::Report().Lines();
+      return std::count(all.begin(), all.end(), std::string(78, '='));
+    };
+    Activate(window);
+    Xdo({"key", keys});
+    QWidget* menu = nullptr;
+    ASSERT_TRUE(WaitFor([&menu] {
+      menu = QApplication::activePopupWidget();
+      return menu != nullptr && Viewable(menu->winId());
+    })) << step
+        << ": no menu opened; " << Describe();
+    const ptrdiff_t before = reports();
+    run();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu)
+        << step << ": the menu closed while the reports came";
+    EXPECT_GT(reports(), before) << step << ": no report came";
+    // The X server answers after it has done what the program asked of it before.
+    EXPECT_TRUE(OnTop(*menu)) << step
+                              << ": a report brought a window of the program above the menu; "
+                              << Describe();
+    Xdo({"key", "Escape"});
+    Xdo({"key", "Escape"});
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }))
+        << step << ": still open";
+    ExpectInFront(step + ", closed", front.empty() ? NameOf(window) : front);
   }
 
   // A menu of window's menu bar, by Alt and its mark.
@@ -1185,48 +1230,39 @@ TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
   ExpectInFront("Alt+I, S", "Form4");
   ExpectMenuSeen("Report's File", Report(), "alt+f");
 
-  // A macro dropped on the Report: each of its commands shows its report, which brings the
-  // Report forward. The Report's Edit menu, which the user opens as the first report comes
-  // (the other windows wait while a command runs), stays above it all along.
+  // A macro dropped on a window: each of its commands shows its report, which brings the
+  // Report forward, and the window the user works in before it. A menu the user opened
+  // stays above them all along: the Report's Edit menu with the Report in use, the main
+  // window's File menu with the main window in use; and so it does while the Draw window is
+  // drawn and made the active one after the macro, which comes to the front once the menu
+  // closes.
   {
     std::string lines = "N 1 RDN \"" + Example("karate.net") + "\" (34)\n";
     for (int k = 0; k < 4; ++k) lines += "N 1 INFONET 1 1 1 (34)\n";
     const std::string macro = WriteTemp("reports.mcr", lines);
-    const auto reports = [] {
-      const std::vector<std::string>& all = ::omrex::Report().Lines();
-      return std::count(all.begin(), all.end(), std::string(78, '='));
+    struct Case {
+      const char* what;
+      QWidget& window;   // the window the user works in
+      const char* keys;  // opens one of its menus
     };
-    Activate(Report());
-    // A report lets the user in at most every 50 ms: the macro starts longer than that after
-    // the last one did, so that its first report does.
-    const QDeadlineTimer idle(60);
-    while (!idle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QWidget* menu = nullptr;
-    ptrdiff_t reportsThen = 0;
-    // Started as the macro is dropped, it first fires as the macro lets the user in.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-      poll.stop();
-      reportsThen = reports();
-      Xdo({"key", "alt+e"});
-      WaitFor([&menu] {
-        menu = QApplication::activePopupWidget();
-        return menu != nullptr && Viewable(menu->winId());
-      });
-    });
-    ASSERT_TRUE(Report().onFilesDropped);
-    poll.start(0);
-    Report().onFilesDropped({macro});
-    poll.stop();
-    ASSERT_NE(menu, nullptr) << "no menu opened while the macro ran; " << Describe();
-    ASSERT_EQ(QApplication::activePopupWidget(), menu) << "the menu closed while the macro ran";
-    EXPECT_GT(reports(), reportsThen) << "no report came while the menu was open";
-    EXPECT_TRUE(OnTop(*menu)) << "a report brought a window of the program above the Report's Edit menu; "
-                              << Describe();
-    Xdo({"key", "Escape"});
-    Xdo({"key", "Escape"});
-    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << "the menu is still open";
-    ExpectInFront("the Report's Edit menu opened while the macro ran, closed", "Form4");
+    const Case cases[] = {{"the Report's Edit menu", Report(), "alt+e"},
+                          {"the main window's File menu", Main(), "alt+f"}};
+    const auto drop = [this, &macro] {
+      ASSERT_TRUE(Report().onFilesDropped);
+      Report().onFilesDropped({macro});
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      ExpectMenuStaysOnTopWhileReportsCome(c.what, c.window, c.keys, drop);
+    }
+    SCOPED_TRACE("the Draw window drawn");
+    ExpectMenuStaysOnTopWhileReportsCome(
+        "the main window's File menu, the Draw window drawn", Main(), "alt+f",
+        [this, &drop] {
+          drop();
+          Action("Draw1")->trigger();
+        },
+        "Form8");
   }
 }
 
@@ -1296,10 +1332,9 @@ TEST_P(WindowPopupsTest, DialogsOpenCentredOverTheWindowThatOpenedThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WindowPopupsTest,
-                         ::testing::Values(Setting{"1024x768", false}, Setting{"1600x1000", false},
-                                           Setting{"1600x1000", true}),
-                         SettingName);
+OMREX_ON_X_SERVER(Screen1024x768Bare, WindowPopupsTest, "1024x768", false);
+OMREX_ON_X_SERVER(Screen1600x1000Bare, WindowPopupsTest, "1600x1000", false);
+OMREX_ON_X_SERVER(Screen1600x1000Openbox, WindowPopupsTest, "1600x1000", true);
 
 // ---------------------------------------------------------------- the keyboard
 
@@ -1351,10 +1386,10 @@ TEST_P(WindowKeyboardTest, TheMainWindowHasTheKeyboardFromTheStartAndKeepsItWhen
   ExpectMenuOpens("Alt+I, S", Report(), "alt+f");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WindowKeyboardTest,
-                         ::testing::Values(Setting{"1024x768", true, true}, Setting{"1024x768", true, false},
-                                           Setting{"1024x768", false, true}, Setting{"1024x768", false, false}),
-                         SettingName);
+OMREX_ON_X_SERVER(Screen1024x768Openbox, WindowKeyboardTest, "1024x768", true, true);
+OMREX_ON_X_SERVER(Screen1024x768OpenboxNoFiles, WindowKeyboardTest, "1024x768", true, false);
+OMREX_ON_X_SERVER(Screen1024x768Bare, WindowKeyboardTest, "1024x768", false, true);
+OMREX_ON_X_SERVER(Screen1024x768BareNoFiles, WindowKeyboardTest, "1024x768", false, false);
 
 }  // namespace
 }  // namespace omrex::test
