@@ -1,5 +1,6 @@
 // Tools > R and Tools > SPSS: the files we write, run by R (Rscript) and PSPP where they are
 // installed, the start of the located program, and the failures.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -371,15 +372,18 @@ TEST_F(ToolsStatisticsTest, SpssDimensionsMustAgree) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
-// A folder we cannot write to: the warning names the file, no report, nothing started and
-// no file left; a write that fails half-way leaves the earlier file whole.
+// A folder we cannot write to: the warning names the file and the system's reason, no
+// report, nothing started and no file left; a write that fails half-way leaves the earlier
+// file whole.
 TEST_F(ToolsStatisticsTest, UnwritableFolderAndFailedWrite) {
   net1* N = Network(2, 0, {"x", "y"}, "Pair");
   NetDir = WorkDir = In("missing");
   EXPECT_FALSE(SendToR(N, nullptr, ToolsSelection::Given, "/opt/R"));
   EXPECT_FALSE(SendToSpss(N, nullptr, nullptr, "/opt/spss", ToolsSelection::Given));
-  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"Cannot write to file " + In("missing/OmrexSource.r"),
-                                                   "Cannot write to file " + In("missing/OmrexSPSS.sps")}));
+  const std::string noFolder = std::string("\n") + std::strerror(ENOENT);
+  EXPECT_EQ(ui.warnings,
+            (std::vector<std::string>{"Cannot write to file " + In("missing/OmrexSource.r") + noFolder,
+                                      "Cannot write to file " + In("missing/OmrexSPSS.sps") + noFolder}));
   EXPECT_FALSE(std::filesystem::exists(In("missing")));
   EXPECT_TRUE(ui.reportLines.empty());
 
@@ -389,7 +393,8 @@ TEST_F(ToolsStatisticsTest, UnwritableFolderAndFailedWrite) {
   SimulateFullDiskAfter(100);
   EXPECT_FALSE(SendToSpss(N, nullptr, nullptr, "/opt/spss", ToolsSelection::Given));
   SimulateFullDiskAfter(-1);
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot write to file " + In("OmrexSPSS.sps")});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot write to file " + In("OmrexSPSS.sps") + "\n" +
+                                                  std::strerror(ENOSPC)});
   EXPECT_EQ(ReadFile(In("OmrexSPSS.sps")), "old\n");
   for (const auto& entry : std::filesystem::directory_iterator(Dir()))
     EXPECT_TRUE(entry.path().filename() == "OmrexSPSS.sps" || entry.path().filename() == "log1.log")
