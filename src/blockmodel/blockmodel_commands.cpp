@@ -802,9 +802,7 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   if (const WriteResult probed = WriteRunFile({}, path); !probed) {
     // Counted as a file not written, so that a batch run whose run could not report ends
     // with 1, though the replayed line goes on.
-    const std::string reason = probed.reason();
-    return WarnAndFail(
-        CountNotWritten("Cannot open file " + path + (reason.empty() ? "" : "\n" + reason), probed));
+    return WarnAndFail(CountNotWritten(WithReason("Cannot open file " + path, probed), probed));
   }
   // The seed of the run: drawn from the clock, or the recorded one in replay.
   if (a.seeded) {

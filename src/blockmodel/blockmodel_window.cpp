@@ -521,9 +521,7 @@ bool SaveBlockmodelFile(bool twoMode, const std::string& chosen) {
     written = out.close();
   }
   if (written) return true;
-  const std::string reason = written.reason();
-  return WarnAndFail(
-      CountNotWritten("File not written!" + (reason.empty() ? "" : "\n" + reason), written));
+  return WarnAndFail(CountNotWritten(WithReason("File not written!", written), written));
 }
 
 bool BlockmodelSaveModel(bool twoMode) {

@@ -52,8 +52,7 @@ WriteResult WriteTestFile(const std::string& file) {
 // The words of a folder whose test or exchange file could not be written: the folder, and
 // the system's reason on a line of its own where there is one.
 std::string CannotWrite(const std::string& folder, const WriteResult& failed) {
-  const std::string reason = failed.reason();
-  return "Cannot write to directory: " + InFolder(folder, "") + (reason.empty() ? "" : "\n" + reason);
+  return WithReason("Cannot write to directory: " + InFolder(folder, ""), failed);
 }
 
 // The VOS mapping program's exchange file could not be written: counted, and said (with

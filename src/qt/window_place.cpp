@@ -349,7 +349,10 @@ class ActiveWindows : public QObject {
   }
   static void Asked(QWidget& window) {
     Follow();
-    if (ActiveWindows* self = Instance()) self->asked_ = &window;
+    if (ActiveWindows* self = Instance()) {
+      self->asked_ = &window;
+      self->askedUnderPopup_ = QApplication::activePopupWidget() != nullptr;
+    }
   }
 
  protected:
@@ -404,7 +407,8 @@ class ActiveWindows : public QObject {
   // command drew in the Draw window) is the one the user works in: Qt takes no activation
   // while a popup is open, so it gets the keyboard and comes to the top now.
   static void PopupsClosed(const QWidget& popup) {
-    if (const ActiveWindows* self = Instance(); self != nullptr && !self->asked_.isNull()) {
+    if (const ActiveWindows* self = Instance();
+        self != nullptr && !self->asked_.isNull() && self->askedUnderPopup_) {
       QWidget* asked = self->asked_.data();
       if (asked != QApplication::activeWindow() && asked->isVisible() && !asked->isMinimized()) {
         // Once Qt is done closing it, which gives the keyboard back to the window active
@@ -467,6 +471,9 @@ class ActiveWindows : public QObject {
 
   std::vector<QPointer<QWidget>> seen_;
   QPointer<QWidget> asked_;  // made active by the program, not yet told active
+  // asked_ was made active while a menu or a list was open: it takes the keyboard when the
+  // last one closes. A window asked for with none open is left to the window system.
+  bool askedUnderPopup_ = false;
   bool raiseDue_ = false;    // the active window is still to come to the top
 };
 

@@ -62,9 +62,7 @@ std::string SpssVertexLabel(int32_t n, int32_t i) {
 // the words of its warning, the system's reason on a line of its own where there is one,
 // with the file that keeps its new text where there is one.
 std::string CountedNotWritten(const std::string& name, const WriteResult& failed) {
-  const std::string reason = failed.reason();
-  return CountNotWritten("Cannot write to file " + name + (reason.empty() ? "" : "\n" + reason),
-                         failed);
+  return CountNotWritten(WithReason("Cannot write to file " + name, failed), failed);
 }
 
 // Writes one of the two outside-program files; false (with "Cannot write to file " + name)

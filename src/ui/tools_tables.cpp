@@ -197,7 +197,7 @@ bool SendToExcel(const std::string& programPath, std::string& file, ExcelObjects
     found = FileWriteTest(file);  // a file made for the test is removed again
   }
   if (!found) {
-    ShowMessage(CountNotWritten("Cannot create file " + file, found));
+    ShowMessage(CountNotWritten(WithReason("Cannot create file " + file, found), found));
     return false;
   }
   const int32_t code = DelimiterCode();

@@ -161,7 +161,7 @@ TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays)
          std::string file;
          inFolder(missing, [&] { SendToExcel("/opt/calc", file, ExcelObjects::Network); });
        },
-       "Cannot create file " + missing + "/excel"},
+       "Cannot create file " + missing + "/excel1000.txt\n" + std::strerror(ENOENT)},
       {"the files of VOSviewer",
        [&] {
          Play(net);

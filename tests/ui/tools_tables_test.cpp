@@ -2,6 +2,7 @@
 // Python's csv module, their log lines, the hand-over to the spreadsheet and the failures.
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -250,7 +251,8 @@ TEST_F(ToolsTablesTest, SendToExcelAndOpenInExcel) {
   // No name can be made in the output folder: the message names the last one tried.
   NetDir = WorkDir = In("missing");
   EXPECT_FALSE(SendToExcel("/opt/calc", file, ExcelObjects::AllPartitions));
-  EXPECT_EQ(ui.messages.back(), "Cannot create file " + In("missing/excel1000.txt"));
+  EXPECT_EQ(ui.messages.back(),
+            "Cannot create file " + In("missing/excel1000.txt") + "\n" + std::strerror(ENOENT));
   EXPECT_FALSE(std::filesystem::exists(In("missing")));
 }
 

@@ -116,10 +116,14 @@ std::string CountNotWritten(const std::string& text, const WriteResult& failed) 
   return WithKeptText(text, failed);
 }
 
+std::string WithReason(const std::string& text, const WriteResult& failed) {
+  const std::string reason = failed.reason();
+  return reason.empty() ? text : text + "\n" + reason;
+}
+
 // "It is not possible to write to file " + fileName and the system's reason, where it has one.
 std::string NotWrittenWords(const std::string& fileName, const WriteResult& failed) {
-  const std::string reason = failed.reason();
-  return kNotWritten + fileName + (reason.empty() ? "" : "\n" + reason);
+  return WithReason(kNotWritten + fileName, failed);
 }
 
 bool WarnNotWritten(const std::string& fileName, const WriteResult& failed) {

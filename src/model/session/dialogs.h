@@ -51,6 +51,9 @@ bool WarnNoFileName();
 // by the line that names it, as WarnNotWritten shows it. So every failure of a writer counts
 // and names its kept temporary, whatever the words of its warning.
 std::string CountNotWritten(const std::string& text, const WriteResult& failed);
+// text followed by the system's reason for the failure on a line of its own, where it has one:
+// the words of a warning of a file not written or not made.
+std::string WithReason(const std::string& text, const WriteResult& failed);
 // The same words, not counted: for a file of the program's own (a scratch file), which no
 // command was asked to write.
 std::string WithKeptText(const std::string& text, const WriteResult& failed);
