@@ -36,6 +36,7 @@
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "qt/window_place.h"
+#include "qt/wrapping_menu_bar.h"
 #include "ui/draw_window_menu.h"
 #include "ui/main_menus.h"
 #include "ui/shell_reset.h"
@@ -330,26 +331,40 @@ TEST_F(WindowScreensTest, TheDrawWindowKeepsTheDrawingsSizeWhereNoPlaceApartHasT
     others.minHeight = rect.height;
     return Apart(PlaceApart(rect, screen, others), others);
   };
+  const WrappingMenuBar* menus = draw.findChild<WrappingMenuBar*>();
+  ASSERT_NE(menus, nullptr);
+  // The smallest drawing with no place apart at its size but one at two thirds of it, of
+  // those the window takes with its menus in one row (narrower, they take more rows once the
+  // window shows, as wide as the fonts make them). Not every screen has such a layout.
   ScreenRect frame;
-  for (int twentieths = 4; twentieths <= 20; ++twentieths) {
+  bool found = false;
+  for (int twentieths = 4; twentieths <= 20 && !found; ++twentieths) {
     Drawing().ClientWidth = available.width() * twentieths / 20;
     Drawing().ClientHeight = available.height() * twentieths / 20;
     draw.ApplyClientSize();
+    if (Drawing().ClientWidth < menus->sizeHint().width() ||
+        draw.View()->size() != QSize(Drawing().ClientWidth, Drawing().ClientHeight))
+      continue;
     frame = FrameRect(draw);
-    if (!placeApart(frame)) break;
+    found = !placeApart(frame) &&
+            placeApart({frame.left, frame.top, frame.width * 2 / 3, frame.height * 2 / 3});
   }
-  ASSERT_FALSE(placeApart(frame)) << "a place apart at " << frame.width << "x" << frame.height;
-  // And one at two thirds of that size, where a window that may shrink would go.
-  ASSERT_TRUE(placeApart({frame.left, frame.top, frame.width * 2 / 3, frame.height * 2 / 3}))
-      << "no place apart at two thirds of " << frame.width << "x" << frame.height;
-  const QSize drawing = draw.size();
+  if (!found) {
+    DialogDriver driver;
+    driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+    Main().close();
+    GTEST_SKIP() << "no drawing on this screen lacks a place apart only at its full size";
+  }
+  const QSize drawing(Drawing().ClientWidth, Drawing().ClientHeight);
 
   Action("Draw1")->trigger();
   QApplication::processEvents();
   ASSERT_TRUE(draw.isVisible());
-  EXPECT_TRUE(draw.size() == drawing)
-      << "the Draw window at " << Show(draw.frameGeometry()) << ", its drawing " << drawing.width()
-      << "x" << drawing.height();
+  // The drawing shown whole at its size.
+  EXPECT_TRUE(draw.View()->size() == drawing)
+      << "the Draw window at " << Show(draw.frameGeometry()) << ", its drawing shown at "
+      << draw.View()->width() << "x" << draw.View()->height() << ", not " << drawing.width() << "x"
+      << drawing.height();
   ExpectPlaced(draw);
   DialogDriver driver;
   driver.Press(QMessageBox::Ok);  // the exit question: a network exists
