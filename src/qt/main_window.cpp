@@ -32,6 +32,7 @@
 #include "qt/qt_frontend.h"
 #include "qt/report_window.h"
 #include "qt/qt_text.h"
+#include "qt/screen_room.h"
 #include "qt/selector_binding.h"
 #include "ui/window_geometry.h"
 #include "qt/window_place.h"
@@ -73,16 +74,7 @@ void SelectorCombo::showPopup() {
   QComboBox::showPopup();
   // The list as wide as its longest label, so that labels which differ only in the
   // parameters at their end can be told apart; never wider than the selector's screen.
-  QWidget* popup = view()->window();
-  if (popup == nullptr || popup == window()) return;
-  // The widest row as the list draws it, and the popup's frames and scroll bar around it.
-  const int want = view()->sizeHintForColumn(0) + popup->width() - view()->viewport()->width();
-  if (want <= popup->width()) return;
-  const QScreen* screen = this->screen();
-  const QRect room = screen != nullptr ? screen->availableGeometry() : popup->geometry();
-  const int width = std::min(want, room.width());
-  const int left = std::clamp(popup->x(), room.left(), std::max(room.left(), room.right() + 1 - width));
-  popup->setGeometry(left, popup->y(), width, popup->height());
+  WidenListToRows(*this);
 }
 
 bool SelectorCombo::eventFilter(QObject* watched, QEvent* e) {
