@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "long_commands.h"
 #include "program_fixture.h"
 #include "qt/draw_window.h"
 #include "qt/options_window.h"
@@ -1005,6 +1006,57 @@ OMREX_ON_X_SERVER(Screen1024x768Openbox, WindowStackingTest, "1024x768", true);
 OMREX_ON_X_SERVER(Screen1024x768Bare, WindowStackingTest, "1024x768", false);
 OMREX_ON_X_SERVER(Screen1600x1000Openbox, WindowStackingTest, "1600x1000", true);
 OMREX_ON_X_SERVER(Screen1600x1000Bare, WindowStackingTest, "1600x1000", false);
+
+// ---------------------------------------------------------------- long commands
+
+class RunCommandOnXTest : public WindowStackingTest {};
+
+// With a network read from a folder with a long path, F12 opens Run Command whole on the
+// 1024x768 screen (its close button in sight), each of three times, its edit line showing
+// the command's start; the drop-down list, opened by a click on its arrow, lies whole on the
+// screen and is as wide as the command as far as the screen allows.
+TEST_P(RunCommandOnXTest, RunCommandLiesWholeOnTheScreenWithALongCommand) {
+  RUN_ON_X_SERVER();
+  const std::string file = KarateInLongFolder(dir_ / "home" / "Documents" / "projects", 2);
+  ASSERT_TRUE(Main().OpenFiles({file}));  // its read is a command of the session with that path
+  QComboBox& box = *Panel().LastCommandsBox();
+  for (int opening = 1; opening <= 3; ++opening) {
+    const std::string step = "opening " + std::to_string(opening);
+    SCOPED_TRACE(step);
+    Activate(Main());
+    ASSERT_FALSE(HasFatalFailure());
+    Xdo({"key", "F12"});
+    // Shown, framed and placed as the window manager and the program leave it.
+    ScreenRect frame;
+    const bool whole = WaitFor([&] {
+      if (!Panel().isVisible() || !Viewable(Panel().winId()) || XPlace(Panel()) != Panel().geometry().topLeft())
+        return false;
+      frame = XFrame(Panel());
+      return Inside(frame, XScreen());
+    });
+    EXPECT_TRUE(whole) << "Run Command stands at " << Show(frame) << " on a screen of " << Show(XScreen());
+    ASSERT_NE(box.currentText().indexOf(Qs(std::filesystem::path(file).filename().string())), -1) << Ss(box.currentText());
+    EXPECT_EQ(box.lineEdit()->cursorPosition(), 0) << "the edit line does not show the command's start";
+    if (opening == 2) {
+      // The drop-down list by a click on its arrow.
+      const QPoint arrow = box.mapToGlobal(QPoint(box.width() - 6, box.height() / 2));
+      Xdo({"mousemove", QString::number(arrow.x()), QString::number(arrow.y()), "click", "1"});
+      QWidget* list = box.view()->window();
+      ASSERT_TRUE(WaitFor([list] { return QApplication::activePopupWidget() == list && Viewable(list->winId()); }))
+          << "the drop-down list did not open";
+      ExpectListWide(box, "the drop-down list");
+      const ScreenRect listFrame = XFrame(*list);
+      EXPECT_TRUE(Inside(listFrame, XScreen())) << "the list stands at " << Show(listFrame);
+      Xdo({"key", "Escape"});
+      ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << "the list is still open";
+    }
+    CloseByWindowManager(Panel());
+    ASSERT_TRUE(WaitFor([this] { return !Panel().isVisible(); })) << "Run Command did not close";
+  }
+}
+
+OMREX_ON_X_SERVER(Screen1024x768Openbox, RunCommandOnXTest, "1024x768", true, false);
+OMREX_ON_X_SERVER(Screen1024x768Bare, RunCommandOnXTest, "1024x768", false, false);
 
 // ---------------------------------------------------------------- menus and dialogs
 
