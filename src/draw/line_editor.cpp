@@ -273,19 +273,22 @@ bool LineslistSubdivide(int row) {
   mid->y = head->y;
   mid->z = (tail->z + head->z) / 2;
   mid->opis = std::make_shared<std::string>(" empty ");
-  if (old) DeleteLine(N, LineMatch{r.tail, r.head, r.edge, r.relation, r.value, ChosenRealForm()});
+  // The copy's log line is followed by the lines of the edits, so that a replay gives the
+  // same lines (the new vertex's label and place are in no log line).
+  if (old) DeleteLineLogged({r.tail, r.head}, r.edge, r.relation, r.valueText);
   AddLine(N, LineSpec{.from = r.tail, .to = w, .mark = 1, .relation = r.relation, .value = 1.0,
                       .edge = true, .labelRecord = label});
+  LogAddedLine({r.tail, w}, true, r.relation);
   AddLine(N, LineSpec{.from = w, .to = r.head, .mark = 1, .relation = r.relation, .value = 1.0,
                       .edge = r.edge, .labelRecord = label});
+  LogAddedLine({w, r.head}, r.edge, r.relation);
   UpdateNetworkCombo(CurrentNetwork, MainSelectors().Relations, true);
-  if (LineEditorFromDraw) {
-    if (Model().redrawDrawWindow) Model().redrawDrawWindow();
-    if (AskYesNo("Mirror new line ?")) {
-      mid->x = head->x;
-      mid->y = tail->y;
-      if (Model().redrawDrawWindow) Model().redrawDrawWindow();
-    }
+  // Mirroring is offered on the drawing only while the Draw window stands open.
+  const auto redraw = [] { return Model().redrawDrawWindow && Model().redrawDrawWindow(); };
+  if (LineEditorFromDraw && redraw() && AskYesNo("Mirror new line ?")) {
+    mid->x = head->x;
+    mid->y = tail->y;
+    redraw();
   }
   ShowVertexLines(v, -w);
   return true;

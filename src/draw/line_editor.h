@@ -44,8 +44,9 @@ struct LineEditorModel {
   uint64_t version = 0;          // moves on every fill or close
   // The window shows the model again; installed by the Qt window.
   std::function<void()> changed;
-  // Redraws the Draw window after a subdivision opened from it (Draw window's redraw).
-  std::function<void()> redrawDrawWindow;
+  // Redraws the Draw window after a subdivision opened from it, where it stands open; false
+  // when it is closed or minimized (and left so).
+  std::function<bool()> redrawDrawWindow;
 };
 
 LineEditorModel& LineEditor();
@@ -80,8 +81,9 @@ bool LineslistDblClick(int row);
 bool LineslistChangeLine(int row);
 // Middle button on a line row: after "Subdivide line: ... ?" the current network becomes a
 // copy with one more vertex w (NCOPY), and the line tail-head is replaced by the edge
-// tail-w and the line w-head of the old kind, relation and label. From the Draw window
-// (LineEditorFromDraw) the drawing is redrawn and "Mirror new line ?" offered.
+// tail-w and the line w-head of the old kind, relation and label; the edits are logged
+// after the copy's line. From the Draw window (LineEditorFromDraw) the drawing is redrawn
+// and, while the Draw window stands open, "Mirror new line ?" offered.
 bool LineslistSubdivide(int row);
 
 // The rows as text (Append to Report and Save As).

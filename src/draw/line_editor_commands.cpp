@@ -246,8 +246,17 @@ bool AddLineLogged(LineEditEnds ends, bool edge) {
   kaz N = CurrentNetwork;
   AddLine(N, LineSpec{.from = ends.tail, .to = ends.head, .mark = 1, .relation = 1,
                       .value = 1.0, .edge = edge});
-  WriteSessionLog(AddLineLog{N->oznaka_tabele, edge, ends.tail, ends.head, N->dimen}.Format());
+  LogAddedLine(ends, edge, 1);
   return true;
+}
+
+void LogAddedLine(LineEditEnds ends, bool edge, int32_t relation) {
+  const net1* N = CurrentNetwork;
+  WriteSessionLog(AddLineLog{N->oznaka_tabele, edge, ends.tail, ends.head, N->dimen}.Format());
+  if (relation != 1)
+    WriteSessionLog(ChangeLineLog{false, N->oznaka_tabele, edge, ends.tail, ends.head, 1,
+                                  ValueText(1.0), IntStr(relation), N->dimen}
+                        .Format());
 }
 
 bool DeleteLineLogged(LineEditEnds ends, bool edge, int32_t relation,

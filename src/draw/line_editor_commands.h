@@ -26,6 +26,9 @@ lines* FindEditedLine(net1* N, LineEditEnds ends, bool edge, int32_t relation,
 
 // ADDE / ADDA: a line of value 1, relation 1, mark 1 and no label.
 bool AddLineLogged(LineEditEnds ends, bool edge);
+// The lines that replay a line of value 1 and mark 1 that the caller added with a relation of
+// its choice: ADDE / ADDA, then CHRNUME / CHRNUMA from relation 1 when it is another.
+void LogAddedLine(LineEditEnds ends, bool edge, int32_t relation);
 // DELE / DELA: deletes the matching line; the line is logged whether or not one matched.
 bool DeleteLineLogged(LineEditEnds ends, bool edge, int32_t relation,
                       const std::string& valueText);

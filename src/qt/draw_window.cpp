@@ -167,10 +167,12 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
   }
   InstallDrawWindowHost(this);
   // The line editor redraws the window while the user works in the editor: the editor
-  // stays in front.
+  // stays in front. A window the user closed or minimized is left so.
   LineEditor().redrawDrawWindow = [this] {
+    if (!isVisible() || isMinimized()) return false;
     const QScopedValueRollback<bool> behind(behindWorking_, true);
     Redraw(true);
+    return true;
   };
   if (frontend != nullptr) {
     frontend->RegisterWindow(this);

@@ -25,6 +25,7 @@
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/text/textfile.h"
+#include "qt/click_keys.h"
 #include "qt/main_look.h"
 #include "qt/object_form.h"
 #include "qt/window_place.h"
@@ -59,8 +60,18 @@ ColourPickerWindow::ColourPickerWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     if (ApplyPickerName(tag_, list_->row(item))) emit Applied();
   });
+  list_->installEventFilter(this);
   resize(180, 420);
   PlaceWhenFirstShown(*this, "", [this] { return parentWidget(); });
+}
+
+bool ColourPickerWindow::eventFilter(QObject* watched, QEvent* e) {
+  // The keyboard takes the name it stands on as a click does.
+  if (watched == list_ && IsClickKey(e) && list_->currentRow() >= 0) {
+    if (ApplyPickerName(tag_, list_->currentRow())) emit Applied();
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 void ColourPickerWindow::ShowFor(int tag, const std::string& name) {
@@ -393,8 +404,9 @@ void ExportDefaultsWindow::FieldClicked(const std::string& component) {
 }
 
 bool ExportDefaultsWindow::eventFilter(QObject* watched, QEvent* e) {
-  // A second click soon after the first, at the same place, comes as a double click.
-  if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+  // A second click soon after the first, at the same place, comes as a double click; the
+  // keyboard presses a field as a button.
+  if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick || IsClickKey(e))
     for (const auto& [name, edit] : fields_)
       if (edit == watched) {
         FieldClicked(name);

@@ -31,6 +31,9 @@ class ColourPickerWindow : public QWidget {
  signals:
   void Applied();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   QListWidget* list_ = nullptr;
   int tag_ = 0;

@@ -27,6 +27,7 @@
 
 #include "blockmodel/signed_panel.h"
 #include "model/session/options.h"
+#include "qt/click_keys.h"
 #include "qt/local_files.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
@@ -716,10 +717,11 @@ void OptionsWindow::StoreGeometry() {
 }
 
 bool OptionsWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::MouseButtonRelease) {
+  // A field works on a left click, and on the keys that press a button.
+  if (e->type() == QEvent::MouseButtonRelease || IsClickKey(e)) {
     for (auto& [name, field] : fields_) {
       if (field != watched) continue;
-      if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+      if (IsClickKey(e) || static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         OptionsFieldClick(name);
         Sync();
       }

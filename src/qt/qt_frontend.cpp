@@ -138,9 +138,7 @@ void QtFrontend::ShowWarning(const std::string& text) {
 }
 
 void QtFrontend::ShowMessage(const std::string& text) {
-  QString title = QGuiApplication::applicationDisplayName();
-  if (title.isEmpty()) title = "Omrex";
-  RunBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::Ok);
+  RunBox(QMessageBox::Information, "Information", text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtFrontend::AskYesNo(const std::string& text) {

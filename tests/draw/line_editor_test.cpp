@@ -200,7 +200,10 @@ TEST_F(LineEditorTest, SubdividingAnArcMakesACopyWithTheNewVertexAtTheCorner) {
   ASSERT_NE(N, original);
   EXPECT_EQ(N->dimen, 10);
   EXPECT_EQ(N->vsebina, "2. Copy of N1 [1]  (10)");
-  EXPECT_EQ(Log(), (std::vector<std::string>{"% Copying Network", "N 2 NCOPY 1 [1]  (10)"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{
+                       "% Copying Network", "N 2 NCOPY 1 [1]  (10)", "E 2 DELA [2,7,2,1.00000] (10)",
+                       "E 2 ADDE [2,10] (10)", "E 2 CHRNUME [2,10,1, 1.00000, 2] (10)",
+                       "E 2 ADDA [10,7] (10)", "E 2 CHRNUMA [10,7,1, 1.00000, 2] (10)"}));
   std::vector<std::string> kept;
   ForEachLine(N, [&](const lines* l) {
     int32_t t = 0, h = 0;
@@ -227,25 +230,37 @@ TEST_F(LineEditorTest, SubdividingAnArcMakesACopyWithTheNewVertexAtTheCorner) {
   EXPECT_EQ(ui.questions.size(), 1u);
 }
 
-TEST_F(LineEditorTest, SubdividingFromTheDrawWindowRedrawsAndMirrors) {
-  Net(3);
-  CurrentNetwork->vd[1]->x = 0.1;
-  CurrentNetwork->vd[1]->y = 0.2;
-  CurrentNetwork->vd[3]->x = 0.9;
-  CurrentNetwork->vd[3]->y = 0.8;
-  Edge(1, 3);
-  int redraws = 0;
-  LineEditor().redrawDrawWindow = [&] { ++redraws; };
-  LineEditorFromDraw = true;
-  ShowVertexLines(1, 0);
-  ui.Answer("yes");
-  ui.Answer("yes");
-  ASSERT_TRUE(LineslistSubdivide(0));
-  EXPECT_EQ(ui.questions.back(), "Mirror new line ?");
-  EXPECT_EQ(redraws, 2);
-  EXPECT_DOUBLE_EQ(CurrentNetwork->vd[4]->x, 0.9);
-  EXPECT_DOUBLE_EQ(CurrentNetwork->vd[4]->y, 0.2);
-  LineEditor().redrawDrawWindow = nullptr;
+// From the Draw window: redrawn and mirrored while the Draw window stands open; a Draw
+// window closed meanwhile is not drawn, and mirroring is not offered.
+TEST_F(LineEditorTest, SubdividingFromTheDrawWindowRedrawsAndMirrorsWhileItIsOpen) {
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "the Draw window open" : "the Draw window closed");
+    ResetGlobals();
+    ResetLineEditor();
+    ui.Clear();
+    Net(3);
+    CurrentNetwork->vd[1]->x = 0.1;
+    CurrentNetwork->vd[1]->y = 0.2;
+    CurrentNetwork->vd[3]->x = 0.9;
+    CurrentNetwork->vd[3]->y = 0.8;
+    Edge(1, 3);
+    int redraws = 0;
+    LineEditor().redrawDrawWindow = [&] {
+      if (open) ++redraws;
+      return open;
+    };
+    LineEditorFromDraw = true;
+    ShowVertexLines(1, 0);
+    ui.Answer("yes");
+    if (open) ui.Answer("yes");
+    ASSERT_TRUE(LineslistSubdivide(0));
+    EXPECT_EQ(ui.questions.size(), open ? 2u : 1u);
+    EXPECT_EQ(ui.questions.back(), open ? "Mirror new line ?" : "Subdivide line: 1-3 ?");
+    EXPECT_EQ(redraws, open ? 2 : 0);
+    EXPECT_DOUBLE_EQ(CurrentNetwork->vd[4]->x, open ? 0.9 : 0.1);
+    EXPECT_DOUBLE_EQ(CurrentNetwork->vd[4]->y, open ? 0.2 : 0.8);
+    LineEditor().redrawDrawWindow = nullptr;
+  }
 }
 
 TEST_F(LineEditorTest, AnEditorWhoseNetworkIsGoneClosesAndChangesNothing) {

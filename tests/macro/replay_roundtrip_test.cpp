@@ -366,5 +366,52 @@ const RoundTripCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryKeyword, RoundTripTest, ::testing::ValuesIn(kCases), CaseName);
 
+// A line subdivided in the line editor replays: after the copy's NCOPY line come the delete
+// of the old line and the two new lines, each of the old relation. The network saved in the
+// session is written again by the replay of its WN line, with the same lines. The new
+// vertex's label and place are in no log line, so the files are compared without the
+// vertices' lines.
+using SubdivisionReplayTest = RoundTripTest;
+
+TEST_F(SubdivisionReplayTest, AnEdgeAndAnArcSubdividedReplayToTheSameNetworkFile) {
+  WriteTemp("sub.net", "*Vertices 5\n*Arcs\n1 2 1\n2: 3 4 2.5\n*Edges\n2 5 1.5\n4 5 3\n");
+  Options().SaveVertexLabels = false;
+  StartLog("recorded.log");
+  ReadInputs("sub.net");
+  // The arc 3->4 of relation 2 at vertex 4, then the edge 2-5 of the copy at vertex 5.
+  ShowVertexLines(4, 0);
+  ASSERT_EQ(LineEditor().rows[0].relation, 2);
+  ui.Answer("yes");
+  ASSERT_TRUE(LineslistSubdivide(0));
+  ShowVertexLines(5, -2);
+  ASSERT_EQ(LineEditor().rows[LineEditor().selected].tail, 2);
+  ui.Answer("yes");
+  ASSERT_TRUE(LineslistSubdivide(LineEditor().selected));
+  ASSERT_TRUE(SaveNetwork(CurrentNetwork, Path("sub7.net"), NetworkSaveFormat::ArcsEdges, true));
+  const std::vector<std::string> recordedLog = LogBody("recorded.log");
+  ASSERT_EQ(recordedLog.size(), 16u) << testing::PrintToString(recordedLog);
+  const std::vector<std::string> edits(recordedLog.begin() + 3, recordedLog.end() - 2);
+  EXPECT_EQ(edits, (std::vector<std::string>{
+                       "N 2 NCOPY 1 [1]  (6)", "E 2 DELA [3,4,2,2.50000] (6)",
+                       "E 2 ADDE [3,6] (6)", "E 2 CHRNUME [3,6,1, 1.00000, 2] (6)",
+                       "E 2 ADDA [6,4] (6)", "E 2 CHRNUMA [6,4,1, 1.00000, 2] (6)",
+                       "% Copying Network", "N 3 NCOPY 2 [1]  (7)",
+                       "E 3 DELE [2,5,1,1.50000] (7)", "E 3 ADDE [2,7] (7)",
+                       "E 3 ADDE [7,5] (7)"}))
+      << testing::PrintToString(recordedLog);
+  const std::string recorded = ReadFile(Path("sub7.net"));
+  ASSERT_NE(recorded.find("*Arcs"), std::string::npos) << recorded;
+  std::filesystem::remove(Path("sub7.net"));
+
+  ResetGlobals();
+  ui.Clear();
+  Options().SaveVertexLabels = false;
+  StartLog("replayed.log");
+  ASSERT_TRUE(PlayMacroFile(Path("recorded.log"), false)) << testing::PrintToString(ui.warnings);
+  EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+  EXPECT_EQ(ReadFile(Path("sub7.net")), recorded);
+  EXPECT_EQ(LogBody("replayed.log"), recordedLog);
+}
+
 }  // namespace
 }  // namespace omrex::test

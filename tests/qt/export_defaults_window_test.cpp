@@ -78,6 +78,39 @@ TEST_F(ExportDefaultsQtTest, FieldsPickerAndOptionsItem) {
   EXPECT_TRUE(window.isVisible());
 }
 
+// The keys that press a button press a field: Enter or Return opens the number query,
+// Space the colour picker, where Return takes the name the arrows reached; other keys
+// change nothing.
+TEST_F(ExportDefaultsQtTest, FieldsAndPickerWorkByKeys) {
+  ExportDefaultsWindow window;
+  QTest::keyClicks(window.Field("lr"), "5x");
+  QTest::keyClick(window.Field("lr"), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_FALSE(window.Picker()->isVisible());
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    ui.Answer(key == Qt::Key_Return ? "6" : "7.5");
+    QTest::keyClick(window.Field("lr"), key);
+  }
+  EXPECT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(ExportDefaults().lr, "7.50");
+  EXPECT_EQ(window.Field("lr")->text().toStdString(), "7.50");
+
+  QTest::keyClick(window.Field("linc"), Qt::Key_Space);
+  ColourPickerWindow* picker = window.Picker();
+  ASSERT_TRUE(picker->isVisible());
+  EXPECT_EQ(picker->Tag(), 4);
+  QListWidget* list = picker->List();
+  const int from = list->currentRow();
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(ExportDefaults().linc, "MidnightBlue");  // moving is no choice yet
+  QTest::keyClick(list, Qt::Key_Return);
+  const std::string chosen = list->item(from + 1)->text().toStdString();
+  EXPECT_NE(chosen, "MidnightBlue");
+  EXPECT_EQ(ExportDefaults().linc, chosen);
+  EXPECT_EQ(window.Field("linc")->text().toStdString(), chosen);
+  picker->hide();
+}
+
 // Export > Options gives the window its client size each time it opens: as wide as the sizes
 // group reaches and as high as the line group reaches, 10 pixels beyond each (the rest
 // scrolls), also where the screen has no room for that size beside the window it was opened

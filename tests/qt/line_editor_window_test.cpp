@@ -119,9 +119,10 @@ TEST_F(LineEditorWindowTest, LongRowsScrollInsteadOfBeingCut) {
   ASSERT_FALSE(shot.isNull());
 }
 
-// A line editor opened from the Draw window redraws the drawing as it subdivides a line,
-// while the Draw window is open; a Draw window the user closed (or minimized) meanwhile
-// stays so, and the editor keeps the user's work in front.
+// A line editor opened from the Draw window redraws the drawing as it subdivides a line and
+// offers to mirror the new vertex, while the Draw window is open; a Draw window the user
+// closed (or minimized) meanwhile stays so, unasked, and the editor keeps the user's work in
+// front.
 TEST_F(LineEditorWindowTest, ASubdivisionLeavesADrawWindowClosedMeanwhileClosed) {
   const std::string net = WriteTemp(
       "drawn.net", "*Vertices 3\n1 \"a\" 0.2 0.5 0.5\n2 \"b\" 0.5 0.5 0.5\n3 \"c\" 0.8 0.2 0.5\n*Edges\n2 3\n1 2\n");
@@ -148,21 +149,25 @@ TEST_F(LineEditorWindowTest, ASubdivisionLeavesADrawWindowClosedMeanwhileClosed)
     if (c.minimize) draw.showMinimized();
     QApplication::processEvents();
     const int32_t before = CurrentNetwork->dimen;
+    const bool open = !c.close && !c.minimize;
     bool drawShownAsked = false;
     DialogDriver driver;
-    driver.Press(QMessageBox::Yes);     // "Subdivide line: ..."
-    driver.Then([&](QWidget* dialog) {  // "Mirror new line ?"
-      drawShownAsked = draw.isVisible() && !draw.isMinimized();
-      QMetaObject::invokeMethod(dialog, "reject");
-    });
+    driver.Press(QMessageBox::Yes);  // "Subdivide line: ..."
+    // "Mirror new line ?", asked only while the drawing stands open.
+    if (open)
+      driver.Then([&](QWidget* dialog) {
+        drawShownAsked = draw.isVisible() && !draw.isMinimized();
+        QMetaObject::invokeMethod(dialog, "reject");
+      });
     QTest::mouseClick(Editor().List()->viewport(), Qt::MiddleButton, {}, RowRect(0).center());
     ASSERT_TRUE(driver.Done());
-    ASSERT_EQ(driver.questions.size(), 2u);
-    EXPECT_EQ(driver.questions[1], "Mirror new line ?");
+    EXPECT_EQ(driver.unexpected, 0);
+    ASSERT_EQ(driver.questions.size(), open ? 2u : 1u);
+    EXPECT_EQ(driver.questions.back(), open ? "Mirror new line ?" : "Subdivide line: 1-2 ?");
     EXPECT_EQ(CurrentNetwork->dimen, before + 1);
     const bool drawShown = draw.isVisible() && !draw.isMinimized();
-    EXPECT_EQ(drawShownAsked, !c.close && !c.minimize);
-    EXPECT_EQ(drawShown, !c.close && !c.minimize);
+    EXPECT_EQ(drawShownAsked, open);
+    EXPECT_EQ(drawShown, open);
     EXPECT_EQ(draw.isMinimized(), c.minimize);
     EXPECT_TRUE(Editor().isVisible());
     EXPECT_EQ(WorkingWindow(), &Editor());

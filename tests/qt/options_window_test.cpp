@@ -50,12 +50,16 @@ class OptionsWindowTest : public ProgramTest {
   OptionsWindow& Window() { return *program->Options(); }
   QCheckBox* Box(const char* name) { return Window().CheckBox(name); }
   // Clicks a value field and answers its dialog with text.
-  void Enter(const char* field, const std::string& text) {
+  // Answers the field's dialog with text; the field pressed by a click, or by key.
+  void Enter(const char* field, const std::string& text, Qt::Key key = Qt::Key_unknown) {
     DialogDriver driver;
     driver.Fill({text});
     QLineEdit* edit = Window().Field(field);
     ASSERT_NE(edit, nullptr) << field;
-    QTest::mouseClick(edit, Qt::LeftButton);
+    if (key == Qt::Key_unknown)
+      QTest::mouseClick(edit, Qt::LeftButton);
+    else
+      QTest::keyClick(edit, key);
     EXPECT_TRUE(driver.Done()) << field;
     EXPECT_EQ(driver.unexpected, 0) << field;
   }
@@ -128,6 +132,13 @@ TEST_F(OptionsWindowTest, WidgetsAndModelFollowEachOther) {
   Enter("Edit1", "-1.5");
   EXPECT_EQ(Options().XDivZeroValue, -1.5);
   EXPECT_EQ(Ss(Window().Field("Edit1")->text()), "             -1.50");
+  // By the keyboard as by a click: Return, Enter or Space.
+  Enter("MaskEdit1", "6000", Qt::Key_Space);
+  EXPECT_EQ(Options().MaxVerticesToDraw, 6000);
+  Enter("Edit1", "2.5", Qt::Key_Return);
+  EXPECT_EQ(Options().XDivZeroValue, 2.5);
+  Enter("Edit1", "3", Qt::Key_Enter);
+  EXPECT_EQ(Options().XDivZeroValue, 3);
 
   // The model changed elsewhere (a settings file, a macro) shows after Sync.
   Options().IgnoreMissing = true;

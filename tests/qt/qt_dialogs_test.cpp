@@ -2,7 +2,10 @@
 // candidate box, the list chooser and the file choosers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,6 +87,36 @@ TEST_F(QtDialogsTest, CandidateBoxAnswers) {
   EXPECT_EQ(qt->AskCandidate("x"), CandidateAnswer::Cancel);
   EXPECT_EQ(allText, "All");
   EXPECT_EQ(driver.questions.front(), "ANN\nAnna (1)");
+}
+
+// Every message box is titled by its kind, never by the program's file name.
+TEST_F(QtDialogsTest, EveryMessageBoxIsTitledByItsKind) {
+  struct Case {
+    const char* kind;
+    std::function<void()> ask;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"ShowWarning", [this] { qt->ShowWarning("w"); }, "Warning"},
+      {"ShowMessage", [this] { qt->ShowMessage("m"); }, "Information"},
+      {"AskYesNo", [this] { qt->AskYesNo("q"); }, "Information"},
+      {"AskYesNoShown", [this] { qt->AskYesNoShown("q", false); }, "Information"},
+      {"AskYesNoWarning", [this] { qt->AskYesNoWarning("q"); }, "Warning"},
+      {"AskOkCancel", [this] { qt->AskOkCancel("q"); }, "Confirmation"},
+      {"AskCandidate", [this] { qt->AskCandidate("q"); }, "Confirmation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    DialogDriver driver;
+    std::string title;
+    driver.Then([&](QWidget* dialog) {
+      title = Ss(dialog->windowTitle());
+      QMetaObject::invokeMethod(dialog, "reject");
+    });
+    c.ask();
+    ASSERT_TRUE(driver.Done());
+    EXPECT_EQ(title, c.title);
+  }
 }
 
 TEST_F(QtDialogsTest, ChooseItemGivesTheRowOrMinusOne) {
