@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
@@ -45,9 +46,15 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw_state.h"
+#include "draw/line_editor.h"
+#include "export/export_commands.h"
 #include "long_commands.h"
+#include "model/core/network.h"
+#include "model/session/export_defaults.h"
 #include "program_fixture.h"
 #include "qt/draw_window.h"
+#include "qt/line_editor_window.h"
 #include "qt/options_window.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
@@ -1442,6 +1449,121 @@ OMREX_ON_X_SERVER(Screen1024x768Openbox, WindowKeyboardTest, "1024x768", true, t
 OMREX_ON_X_SERVER(Screen1024x768OpenboxNoFiles, WindowKeyboardTest, "1024x768", true, false);
 OMREX_ON_X_SERVER(Screen1024x768Bare, WindowKeyboardTest, "1024x768", false, true);
 OMREX_ON_X_SERVER(Screen1024x768BareNoFiles, WindowKeyboardTest, "1024x768", false, false);
+
+// ---------------------------------------------------------------- edits by the user's gestures
+
+class UserEditsOnXTest : public WindowPopupsTest {
+ protected:
+  // The user presses Tab until the control named name of window has the keyboard.
+  static void TabTo(QWidget& window, const char* name) {
+    const QWidget* control = window.findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr) << name;
+    for (int k = 0; k < 100 && QApplication::focusWidget() != control; ++k) {
+      const QWidget* before = QApplication::focusWidget();
+      Xdo({"key", "Tab"});
+      ASSERT_TRUE(WaitFor([before] { return QApplication::focusWidget() != before; })) << "Tab moved nothing";
+    }
+    ASSERT_EQ(QApplication::focusWidget(), control) << "Tab never reached " << name;
+  }
+};
+
+// In Draw window > Export > Options the user changes a number and a colour by the keyboard
+// alone: Tab reaches a field, Return opens its number query, answered by typing; Space on a
+// colour field opens the picker, where Down and Return choose the next colour. The next EPS
+// has both.
+TEST_P(UserEditsOnXTest, AnExportDefaultChangesByKeysAlone) {
+  RUN_ON_X_SERVER();
+  OpenDrawWindow();
+  const QAction* options = Draw().findChild<QAction*>("Options3");
+  ASSERT_NE(options, nullptr);
+  Xdo(QStringList{"key"} + MenuKeys(options));
+  ExpectInFront("Export > Options", "Form10");
+  QWidget& window = *Shown("Form10");
+
+  TabTo(window, "fos");
+  ASSERT_FALSE(HasFatalFailure());
+  WhileAsking("Return on FontSize", "InputQueryForm1", [] { Xdo({"key", "Return"}); }, [](QWidget&) {
+    Xdo({"key", "ctrl+a", "1", "3", "Return"});
+  });
+  ASSERT_TRUE(WaitFor([] { return ExportDefaults().fos == "13"; })) << ExportDefaults().fos;
+  ExpectInFront("the number answered", "Form10");
+
+  TabTo(window, "ic");
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string was = ExportDefaults().ic;
+  Xdo({"key", "space"});
+  ExpectInFront("Space on Interior Color", "Form13");
+  const auto* list = Shown("Form13")->findChild<QListWidget*>("ListaBarv");
+  ASSERT_NE(list, nullptr);
+  const int at = list->currentRow();
+  ASSERT_GE(at, 0);
+  ASSERT_EQ(Ss(list->item(at)->text()), was);
+  const std::string next = Ss(list->item(at + 1)->text());
+  Xdo({"key", "Down", "Return"});
+  ASSERT_TRUE(WaitFor([&next] { return ExportDefaults().ic == next; })) << ExportDefaults().ic;
+  EXPECT_EQ(Ss(static_cast<QLineEdit*>(window.findChild<QWidget*>("ic"))->text()), next);
+
+  const std::string eps = (dir_ / "keys.eps").string();
+  ASSERT_TRUE(ExportEpsSvg(DrawWindowEpsRequest(eps, 1)));
+  const std::string text = ReadFile(eps);
+  EXPECT_NE(text.find("/ic { " + next + " } def"), std::string::npos) << text.substr(0, 3000);
+  // The font sizes the picture sets: the lines' labels', then the vertices'.
+  std::vector<double> sizes;
+  for (size_t at = text.find("\n/fos  "); at != std::string::npos; at = text.find("\n/fos  ", at + 1))
+    sizes.push_back(std::strtod(text.c_str() + at + 7, nullptr));
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), 13.0), sizes.end()) << testing::PrintToString(sizes);
+}
+
+// The user opens the line editor of a vertex by a right click in the Draw window, closes the
+// Draw window by the window manager's close, and subdivides a line of the vertex by the
+// middle button, answering by the keyboard. The Draw window stays closed and nothing asks to
+// mirror the new line; the editor keeps the keyboard, and when the window manager closes it
+// the keyboard goes back to the main window, whose File menu Alt+F opens.
+TEST_P(UserEditsOnXTest, ASubdivisionLeavesTheDrawWindowTheUserClosedClosed) {
+  RUN_ON_X_SERVER();
+  OpenDrawWindow();
+  const datav* first = CurrentNetwork->vd[1];
+  const QPoint vertex = Draw().View()->mapToGlobal(QPoint(ScreenX(first->x), ScreenY(first->y)));
+  Xdo({"mousemove", QString::number(vertex.x()), QString::number(vertex.y()), "click", "3"});
+  ExpectInFront("a right click on vertex 1", "LineEditor");
+  LineEditorWindow& editor = *program->LineEditorView();
+  ASSERT_EQ(LineEditor().vertex, 1);
+
+  CloseByWindowManager(Draw());
+  ASSERT_TRUE(WaitFor([this] { return !Draw().isVisible(); })) << "the Draw window did not close";
+  const int32_t before = CurrentNetwork->dimen;
+  // Any question to mirror the line is answered No and remembered.
+  bool mirrorAsked = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, &watch, [&mirrorAsked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box->text() != "Mirror new line ?") return;
+    mirrorAsked = true;
+    box->reject();
+  });
+  watch.start(20);
+  QListView* list = editor.List();
+  const QPoint row = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(0, 0)).center());
+  WhileAsking(
+      "a middle click on a line", "QMessageBox",
+      [&row] { Xdo({"mousemove", QString::number(row.x()), QString::number(row.y()), "click", "2"}); },
+      [](QWidget&) { Xdo({"key", "Return"}); });
+  ASSERT_TRUE(WaitFor([&] { return CurrentNetwork->dimen == before + 1 && Shown("QMessageBox") == nullptr; }))
+      << "the line was not subdivided; " << Describe();
+  watch.stop();
+  EXPECT_FALSE(mirrorAsked) << "mirroring was offered on a closed Draw window";
+  EXPECT_FALSE(Draw().isVisible()) << "the Draw window came back; " << Describe();
+  ExpectInFront("the line subdivided", "LineEditor");
+
+  CloseByWindowManager(editor);
+  ASSERT_TRUE(WaitFor([&editor] { return !editor.isVisible(); })) << "the line editor did not close";
+  ExpectInFront("the line editor closed", "Form1");
+  ExpectMenuOpens("the line editor closed", Main(), "alt+f");
+  EXPECT_FALSE(Draw().isVisible()) << Describe();
+}
+
+OMREX_ON_X_SERVER(Screen1024x768Openbox, UserEditsOnXTest, "1024x768", true);
+OMREX_ON_X_SERVER(Screen1024x768Bare, UserEditsOnXTest, "1024x768", false);
 
 }  // namespace
 }  // namespace omrex::test
