@@ -26,6 +26,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QThread>
 #include <QTimer>
 #include <QMessageBox>
 #include <QProcess>
@@ -293,6 +294,9 @@ bool WaitFor(const std::function<bool()>& ready) {
   while (!ready()) {
     if (deadline.hasExpired()) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Then a pause, in which the X server, the window manager and the programs the test
+    // started have the processor: a wait that never paused would take it from them.
+    QThread::msleep(2);
   }
   return true;
 }

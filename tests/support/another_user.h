@@ -7,7 +7,6 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,17 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "model/session/frontend.h"
+#include "support/child_run.h"
 
 namespace omrex::test {
-
-// How a child process that saved a file ended, and the warnings and messages it showed.
-struct ChildRun {
-  int exitCode = -1;  // -1 when a signal ended it
-  int signal = 0;
-  std::vector<std::string> warnings;
-  std::vector<std::string> messages;
-};
 
 // The system's temporary folder /tmp as a child sees it: the machine's, or one of the
 // child's own that takes no new file from a user other than root (an empty file system of
@@ -63,54 +54,16 @@ inline ChildRun AsAnotherUser(HeadlessFrontend& ui, const std::string& tmp,
                               const std::function<int()>& body,
                               SystemTmp systemTmp = SystemTmp::Shared,
                               const std::string& testFolder = {}) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return {77};
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(pipe[0]);
-    ::close(pipe[1]);
-    return {77};
-  }
-  if (child == 0) {
-    ::close(pipe[0]);
-    if (::setenv("TMPDIR", tmp.c_str(), 1) != 0) ::_exit(77);
-    if (systemTmp == SystemTmp::Locked && !LockSystemTmp(testFolder)) ::_exit(77);
+  const auto become = [&] {
+    if (::setenv("TMPDIR", tmp.c_str(), 1) != 0) return false;
+    if (systemTmp == SystemTmp::Locked && !LockSystemTmp(testFolder)) return false;
     if (::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-      ::_exit(77);
+      return false;
     // A folder it cannot reach (TMPDIR itself may be anything).
-    if (::access(std::filesystem::path(tmp).parent_path().c_str(), X_OK) != 0) ::_exit(77);
-    ui.Clear();
-    const int code = body();
-    // Each text after its kind's letter, ended by a NUL.
-    std::string out;
-    for (const std::string& w : ui.warnings) out += 'W' + w + '\0';
-    for (const std::string& m : ui.messages) out += 'M' + m + '\0';
-    for (size_t done = 0; done < out.size();) {
-      const ssize_t n = ::write(pipe[1], out.data() + done, out.size() - done);
-      if (n <= 0) ::_exit(78);
-      done += static_cast<size_t>(n);
-    }
-    ::_exit(code);
-  }
-  ::close(pipe[1]);
-  std::string in;
-  char block[4096];
-  for (ssize_t n; (n = ::read(pipe[0], block, sizeof block)) != 0;) {
-    if (n > 0)
-      in.append(block, static_cast<size_t>(n));
-    else if (errno != EINTR)
-      break;
-  }
-  ::close(pipe[0]);
-  ChildRun run;
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return run;
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  for (size_t from = 0, end; (end = in.find('\0', from)) != std::string::npos; from = end + 1)
-    (in[from] == 'W' ? run.warnings : run.messages).push_back(in.substr(from + 1, end - from - 1));
-  return run;
+    return ::access(std::filesystem::path(tmp).parent_path().c_str(), X_OK) == 0;
+  };
+  return InChild(ui, become, body);
 }
 
 }  // namespace omrex::test

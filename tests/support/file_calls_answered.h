@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "model/session/frontend.h"
-#include "support/another_user.h"
+#include "support/child_run.h"
 
 namespace omrex::test {
 
@@ -176,52 +176,12 @@ inline bool InstallFileCallAnswers(const FileCallAnswer& answer) {
 // messages it showed.
 inline ChildRun WithFileCallsAnswered(HeadlessFrontend& ui, const FileCallAnswer& answer,
                                       const std::function<int()>& body) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return {77};
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(pipe[0]);
-    ::close(pipe[1]);
-    return {77};
-  }
-  if (child == 0) {
-    ::close(pipe[0]);
-    ui.Clear();
-    // Whatever the test answers, the report goes back to the test through its pipe.
-    const int report = pipe[1];
-    if (!InstallFileCallAnswers([answer](const AnsweredCall& c) {
-          return c.file.starts_with("pipe:") ? 0 : answer(c);
-        }))
-      ::_exit(77);
-    const int code = body();
-    std::string out;
-    for (const std::string& w : ui.warnings) out += 'W' + w + '\0';
-    for (const std::string& m : ui.messages) out += 'M' + m + '\0';
-    for (size_t done = 0; done < out.size();) {
-      const ssize_t n = ::write(report, out.data() + done, out.size() - done);
-      if (n <= 0) ::_exit(78);
-      done += static_cast<size_t>(n);
-    }
-    ::_exit(code);
-  }
-  ::close(pipe[1]);
-  std::string in;
-  char block[4096];
-  for (ssize_t n; (n = ::read(pipe[0], block, sizeof block)) != 0;) {
-    if (n > 0)
-      in.append(block, static_cast<size_t>(n));
-    else if (errno != EINTR)
-      break;
-  }
-  ::close(pipe[0]);
-  ChildRun run;
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return run;
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  for (size_t from = 0, end; (end = in.find('\0', from)) != std::string::npos; from = end + 1)
-    (in[from] == 'W' ? run.warnings : run.messages).push_back(in.substr(from + 1, end - from - 1));
-  return run;
+  // Whatever the test answers, the report goes back to the test through its pipe.
+  const auto install = [&answer] {
+    return InstallFileCallAnswers(
+        [answer](const AnsweredCall& c) { return c.file.starts_with("pipe:") ? 0 : answer(c); });
+  };
+  return InChild(ui, install, body);
 }
 
 }  // namespace omrex::test
