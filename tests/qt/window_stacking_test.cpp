@@ -363,6 +363,9 @@ class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterf
     env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert(kOnX, s.manager ? "openbox" : "none");
+    // The one test runs there whole, whatever part of its suite this process runs.
+    env.remove("GTEST_TOTAL_SHARDS");
+    env.remove("GTEST_SHARD_INDEX");
     // Qt's X platform keeps a D-Bus connection of the system's library to the end.
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());

@@ -6,9 +6,10 @@
 # A long suite named in SHARDS (Suite=k, separated by ':') becomes k tests instead, "Suite:1of3"
 # and so on, each of which runs every k-th of its tests (GoogleTest's GTEST_TOTAL_SHARDS and
 # GTEST_SHARD_INDEX), so that ctest runs the parts side by side; together they run each test of
-# the suite once. The shards and the slow tests get a cost that puts them at the head of a
-# parallel run that has no timings of an earlier one (a fresh tree), where a long test begun
-# last would be the end of the run alone.
+# the suite once; a suite named as one part (Suite=1) stays one test. The shards, the suites
+# named so and the slow tests get a cost that puts them at the head of a parallel run that has
+# no timings of an earlier one (a fresh tree), where a long test begun last would be the end
+# of the run alone.
 #
 #   cmake -DPROGRAM=... -DOUT=... -DLABEL=... -DSLOW=Suite.Test:... -DSHARDS=Suite=k:...
 #         -DENVIRONMENT=... -P suite_tests.cmake
@@ -38,9 +39,11 @@ macro(end_suite)
       string(APPEND filter "-${left}")
     endif()
     set(parts 1)
+    set(named OFF)
     foreach(entry ${shards})
       if(entry MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
         set(parts ${CMAKE_MATCH_2})
+        set(named ON)
       endif()
     endforeach()
     if(parts GREATER suiteFast)
@@ -56,8 +59,13 @@ macro(end_suite)
           "ENVIRONMENT [=[${ENVIRONMENT};GTEST_TOTAL_SHARDS=${parts};GTEST_SHARD_INDEX=${index}]=])\n")
       endforeach()
     else()
+      # A long suite named as one part (Suite=1) is one test with the long tests' cost.
+      set(cost "")
+      if(named)
+        set(cost " COST ${longCost}")
+      endif()
       string(APPEND script "add_test([=[${suite}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${filter}]=])\n"
-        "set_tests_properties([=[${suite}]=] PROPERTIES LABELS [=[${LABEL}]=] ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+        "set_tests_properties([=[${suite}]=] PROPERTIES LABELS [=[${LABEL}]=]${cost} ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
     endif()
   endif()
   foreach(test ${suiteSlow})
