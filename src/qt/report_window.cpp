@@ -30,10 +30,6 @@
 
 namespace omrex {
 
-namespace {
-
-}  // namespace
-
 ReportWindow::ReportWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(ReportWindowName);
   setWindowTitle(Qs(Report().caption));
