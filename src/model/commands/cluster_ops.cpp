@@ -17,6 +17,7 @@
 #include "model/session/fill_progress.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "model/session/window_listing.h"
 #include "model/session/selectors.h"
 #include "model/core/sorting.h"
 #include "model/core/random.h"
@@ -300,14 +301,10 @@ void ClusterWindowActivate() {
     FillClusterEditor();
 }
 
-bool ClusterWindowToReport() {
-  const ClusterWindowModel& w = ClusterWindow();
-  return SaveStringsOrToReport({ClusterWindowName, w.caption}, w.memo, "");
-}
+bool ClusterWindowToReport() { return ClusterWindowSaveAs(""); }
 
 bool ClusterWindowSaveAs(const std::string& fileName) {
-  const ClusterWindowModel& w = ClusterWindow();
-  return SaveStringsOrToReport({ClusterWindowName, w.caption}, w.memo, fileName);
+  return SaveWindowListing(ClusterWindowName, ClusterWindow(), fileName);
 }
 
 }  // namespace omrex

@@ -11,6 +11,7 @@
 #include "model/windows/object_window_common.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "model/session/window_listing.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
 #include "model/core/state_resets.h"
@@ -166,14 +167,10 @@ void PartitionWindowActivate() {
                      FillPartitionEditor, PartitionGridValid);
 }
 
-bool PartitionWindowToReport() {
-  const PartitionWindowModel& w = PartitionWindow();
-  return SaveStringsOrToReport({PartitionWindowName, w.caption}, w.memo, "");
-}
+bool PartitionWindowToReport() { return PartitionWindowSaveAs(""); }
 
 bool PartitionWindowSaveAs(const std::string& fileName) {
-  const PartitionWindowModel& w = PartitionWindow();
-  return SaveStringsOrToReport({PartitionWindowName, w.caption}, w.memo, fileName);
+  return SaveWindowListing(PartitionWindowName, PartitionWindow(), fileName);
 }
 
 // ---------------------------------------------------------------- permutation window
@@ -272,14 +269,10 @@ void PermutationWindowActivate() {
     FillPermutationEditor();
 }
 
-bool PermutationWindowToReport() {
-  const PermutationWindowModel& w = PermutationWindow();
-  return SaveStringsOrToReport({PermutationWindowName, w.caption}, w.memo, "");
-}
+bool PermutationWindowToReport() { return PermutationWindowSaveAs(""); }
 
 bool PermutationWindowSaveAs(const std::string& fileName) {
-  const PermutationWindowModel& w = PermutationWindow();
-  return SaveStringsOrToReport({PermutationWindowName, w.caption}, w.memo, fileName);
+  return SaveWindowListing(PermutationWindowName, PermutationWindow(), fileName);
 }
 
 }  // namespace omrex

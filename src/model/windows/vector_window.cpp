@@ -6,6 +6,7 @@
 #include "model/windows/object_window_common.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "model/session/window_listing.h"
 #include "model/text/text_routines.h"
 #include "model/commands/vector_commands.h"
 #include "model/commands/vector_ops.h"
@@ -131,14 +132,10 @@ void VectorWindowActivate() {
                      VectorGridValid);
 }
 
-bool VectorWindowToReport() {
-  const VectorWindowModel& w = VectorWindow();
-  return SaveStringsOrToReport({VectorWindowName, w.caption}, w.memo, "");
-}
+bool VectorWindowToReport() { return VectorWindowSaveAs(""); }
 
 bool VectorWindowSaveAs(const std::string& fileName) {
-  const VectorWindowModel& w = VectorWindow();
-  return SaveStringsOrToReport({VectorWindowName, w.caption}, w.memo, fileName);
+  return SaveWindowListing(VectorWindowName, VectorWindow(), fileName);
 }
 
 }  // namespace omrex
