@@ -1,6 +1,10 @@
 // Network > Create Partition > Islands > Line Weights (and [Simple], with Generate Network
 // with Islands) and Operations > Network + Vector > Islands > Vertex Weights (and [Simple]).
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analysis/islands.h"
 #include "analysis/islands_commands.h"
@@ -37,8 +41,28 @@ std::string Counted(int32_t n, int32_t islands) {
   return " (" + IntStr(n) + ", Islands=" + IntStr(islands) + ")";
 }
 
-// The digit after ISLANDSLW / ISLANDSVW: 1 for simple islands, 2 otherwise.
-bool SimpleSuffix(const std::string& keyword) { return keyword.size() > 9 && keyword[9] == '1'; }
+// Both log lines, "C r <keyword>s <objects> [<bounds>] (n)": the keyword ends in the digit s,
+// 1 for simple islands and 2 otherwise, and is read whatever follows the digit.
+std::string IslandsLine(std::string_view keyword, bool simple, int32_t result,
+                        std::initializer_list<int32_t> objects,
+                        std::initializer_list<int32_t> bounds, int32_t dimension) {
+  std::string text = LogLineStart('C', result, keyword) + (simple ? "1" : "2");
+  for (int32_t object : objects) text += " " + IntStr(object);
+  const char* separator = " [";
+  for (int32_t bound : bounds) {
+    text += separator + IntStr(bound);
+    separator = ",";
+  }
+  return text + "] (" + IntStr(dimension) + ")";
+}
+// Reads such a line: the digit of its keyword, its number, then its integers as they stand.
+void ReadIslandsLine(MacroLine& line, bool& simple, int32_t& result,
+                     std::initializer_list<int32_t*> values) {
+  const std::string& keyword = line.Keyword();
+  simple = keyword.size() > 9 && keyword[9] == '1';
+  result = line.RecordedNumber();
+  for (int32_t* value : values) *value = line.Int();
+}
 
 // "C r ISLANDSLWs N [min,max,mode] (n)".
 struct LineIslandsLog {
@@ -51,22 +75,15 @@ struct LineIslandsLog {
   int32_t mode = 2;
   int32_t dimension = 0;
 
-  // Written out: the keyword ends in a digit, read whatever follows it.
   std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + (simple ? "1" : "2") + " " + IntStr(network) +
-           " [" + IntStr(minSize) + "," + IntStr(maxSize) + "," + IntStr(mode) + "] (" +
-           IntStr(dimension) + ")";
+    return IslandsLine(kKeyword, simple, result, {network}, {minSize, maxSize, mode}, dimension);
   }
   static bool Parse(MacroLine& line, LineIslandsLog& out) {
-    out.simple = SimpleSuffix(line.Keyword());
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.minSize = line.Int();
-    out.maxSize = line.Int();
+    ReadIslandsLine(line, out.simple, out.result,
+                    {&out.network, &out.minSize, &out.maxSize, &out.mode, &out.dimension});
     // The network option is handed on as a byte: 0 cuts the network in place, 1 a copy,
     // any other makes no network (logged 2).
-    out.mode = static_cast<uint8_t>(line.Int());
-    out.dimension = line.Int();
+    out.mode = static_cast<uint8_t>(out.mode);
     return true;
   }
   static std::vector<LineIslandsLog> Samples() {
@@ -87,20 +104,12 @@ struct VertexIslandsLog {
   int32_t maxSize = 0;
   int32_t dimension = 0;
 
-  // Written out: the keyword ends in a digit, read whatever follows it.
   std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + (simple ? "1" : "2") + " " + IntStr(network) +
-           " " + IntStr(vector) + " [" + IntStr(minSize) + "," + IntStr(maxSize) + "] (" +
-           IntStr(dimension) + ")";
+    return IslandsLine(kKeyword, simple, result, {network, vector}, {minSize, maxSize}, dimension);
   }
   static bool Parse(MacroLine& line, VertexIslandsLog& out) {
-    out.simple = SimpleSuffix(line.Keyword());
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.vector = line.Int();
-    out.minSize = line.Int();
-    out.maxSize = line.Int();
-    out.dimension = line.Int();
+    ReadIslandsLine(line, out.simple, out.result,
+                    {&out.network, &out.vector, &out.minSize, &out.maxSize, &out.dimension});
     return true;
   }
   static std::vector<VertexIslandsLog> Samples() {
