@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <sstream>
 
@@ -224,19 +225,20 @@ bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool che
   bool laidOut = false;
   VosAnswer answer;
   bool answered = false;
+  // A file read in part is no answer: the layout stays, and once the report block is closed
+  // the command fails through its frame with the reader's warning (the name and the
+  // system's reason), which also ends a replayed run.
+  std::exception_ptr readFailed;
   if (code == 0) {
     try {
       answered = ReadVosAnswer(p.exchange, n, dimension, answer);
     } catch (const TextFileReadError&) {
-      // A file read in part is no answer: the layout stays, and the command fails through
-      // its frame with the reader's warning (the name and the system's reason), which also
-      // ends a replayed run.
-      EndReport();
-      DrawLaidOut(true);
-      throw;
+      readFailed = std::current_exception();
     }
   }
-  if (code == -1) {
+  if (readFailed) {
+    // The frame gives the reader's warning, after the report block is closed below.
+  } else if (code == -1) {
     ShowWarning("Cannot run program\n" + p.program);
   } else if (!answered) {
     // A program that failed or wrote nothing back must not pass its input off as a layout.
@@ -253,6 +255,7 @@ bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool che
   }
   EndReport();
   DrawLaidOut(true);
+  if (readFailed) std::rethrow_exception(readFailed);
   return laidOut;
 }
 

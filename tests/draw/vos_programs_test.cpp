@@ -3,7 +3,10 @@
 // command, and the files and options handed to VOSviewer.
 #include "draw/vos_programs.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,6 +21,7 @@
 #include "model/core/memory_status.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/report.h"
+#include "support/file_calls_answered.h"
 #include "support/reads_turned_down.h"
 
 namespace omrex::test {
@@ -83,8 +87,9 @@ class VosProgramsTest : public DrawTest {
       }
       out << "Quality: 0.5\nDone.\n";
       if (kind == Program::LongAnswer)
-        for (int k = 1; k <= 2000; ++k) out << "Message line " << k << " of the program\n";
+        for (int k = 1; k <= messageLines; ++k) out << "Message line " << k << " of the program\n";
       out.close();
+      answerWritten = true;
       // The file as the program left it; reads of it from now on may be turned down.
       if (readsAllowed >= 0) turnDown.emplace(args.at(0), readsAllowed);
       return 0;
@@ -106,6 +111,8 @@ class VosProgramsTest : public DrawTest {
   std::string folder, program, exchanged;
   std::vector<std::string> started, arguments;
   int coordinatePadding = 0;  // blanks after each coordinate line of a LongAnswer
+  int messageLines = 2000;     // message lines of a LongAnswer
+  std::atomic<bool> answerWritten = false;  // the program has written its answer
   int readsAllowed = -1;      // reads of the answer that go through; -1: all
   std::optional<ReadsTurnedDownAfter> turnDown;
 };
@@ -235,6 +242,60 @@ TEST_F(VosProgramsTest, AnAnswerWhoseReadFailsIsNoAnswer) {
     EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
     EXPECT_NE(Coords()[4].y, 0.5);
     EXPECT_TRUE(Reported("Message line 2000 of the program"));
+    EXPECT_EQ(Commands().back(), "E 1 VOS2D 1 1000");
+  }
+}
+
+// An answer larger than one read brings in, whose second read fails: the lines of the first
+// read came back, up to the third vertex's coordinates or up to a message, yet they are not
+// the answer: the run fails whole as when the first read fails (the layout stays, nothing is
+// logged or reported, the report block is closed, the warning gives the exchange file and the
+// system's reason, and the replayed line ends the run). Read whole, the same answer lays the
+// network out.
+TEST_F(VosProgramsTest, AnAnswerWhoseReadFailsAfterSomeLinesIsNoAnswer) {
+  const std::string exchange = (fs::path(folder) / "vosmap.vos").string();
+  const struct {
+    const char* what;
+    int padding;
+    int messages;
+  } cases[] = {{"among the coordinates", 400000, 10}, {"among the messages", 0, 40000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Install(Program::LongAnswer);
+    coordinatePadding = c.padding;
+    messageLines = c.messages;
+    answerWritten = false;
+    for (int v = 1; v <= 4; ++v) Place(v, 0.5, 0.5);
+    Report().Clear();
+    const size_t logged = Commands().size();
+    std::atomic<int> answerReads = 0;
+    const FileCallAnswer secondReadFails = [&](const AnsweredCall& call) {
+      if (call.call != FileCall::Read || call.file != exchange || !answerWritten) return 0;
+      return ++answerReads == 2 ? EIO : 0;
+    };
+    const ChildRun run = WithFileCallsAnswered(ui, secondReadFails, [&] {
+      int wrong = 0;
+      if (ReplayWithRecord(*FindDrawWindowRecord("N2D7"), "E 1 VOS2D 1 1000", MacroSlotOffsets{}))
+        wrong |= 1;
+      for (int v = 1; v <= 4; ++v)
+        if (Coords()[v].x != 0.5 || Coords()[v].y != 0.5) wrong |= 2;
+      if (Commands().size() != logged) wrong |= 4;
+      if (Reported("Quality: 0.5") || Reported("Message line 1 of the program")) wrong |= 8;
+      if (Report().commandRunning) wrong |= 16;
+      if (answerReads < 2) wrong |= 32;  // the answer came in one read
+      return wrong;
+    });
+    if (run.exitCode == 77) GTEST_SKIP() << "calls on files cannot be filtered here";
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.warnings,
+              std::vector<std::string>{"Cannot open file " + exchange + "\n" + std::strerror(EIO)});
+
+    ui.warnings.clear();
+    EXPECT_TRUE(ReplayWithRecord(*FindDrawWindowRecord("N2D7"), "E 1 VOS2D 1 1000", MacroSlotOffsets{}));
+    EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+    EXPECT_GE(fs::file_size(exchange), uintmax_t{1} << 20);
+    EXPECT_NE(Coords()[4].y, 0.5);
+    EXPECT_TRUE(Reported("Message line " + std::to_string(c.messages) + " of the program"));
     EXPECT_EQ(Commands().back(), "E 1 VOS2D 1 1000");
   }
 }
