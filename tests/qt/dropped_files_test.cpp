@@ -121,7 +121,9 @@ TEST_F(DroppedFilesTest, ANameThatIsNotUtf8IsRefusedOnEveryWindow) {
       const std::vector<std::string> refusal = {TempPath("caf\\xE9" + w.extension) +
                                                 " not accepted.\nA file name must be valid UTF-8."};
       EXPECT_EQ(boxes.warnings, n.taken ? std::vector<std::string>{} : refusal);
-      if (w.extension == ".clu") EXPECT_EQ(ListLength(PartitionList), partitions + (n.taken ? 1 : 0));
+      if (w.extension == ".clu") {
+        EXPECT_EQ(ListLength(PartitionList), partitions + (n.taken ? 1 : 0));
+      }
       if (w.extension == ".mdl") {
         const std::string loaded = file + " successfully loaded.";
         EXPECT_EQ(std::count(boxes.messages.begin(), boxes.messages.end(), loaded), n.taken ? 1 : 0)

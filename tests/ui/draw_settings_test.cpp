@@ -184,7 +184,7 @@ TEST_F(DrawSettingsTest, AMinusSignSeparatesTheValueFromItsKey) {
       {"Every", "45", 45, [&] { return s.InterruptPeriod; }},
   };
   for (const Row& r : rows) {
-    for (const std::string& sign : {"", "-"}) {
+    for (const char* sign : {"", "-"}) {
       SCOPED_TRACE(r.key + " " + sign + r.value);
       Read(r.key + " " + sign + r.value + (r.key == "Every" ? " seconds" : "") + "\n");
       EXPECT_DOUBLE_EQ(r.get(), r.read);
