@@ -28,6 +28,7 @@
 #include "model/commands/partition_pair_ops.h"
 #include "model/windows/partition_window.h"
 #include "model/core/random.h"
+#include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/files/vector_files.h"
 #include "model/commands/vector_ops.h"
