@@ -18,6 +18,7 @@
 #include "model/core/objects.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/command_memory.h"
+#include "model/session/options.h"
 #include "model/session/report.h"
 #include "support/fixture.h"
 

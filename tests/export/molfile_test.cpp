@@ -12,6 +12,7 @@
 #include "export/molfile_writer.h"
 #include "macro/command_catalog.h"
 #include "model/replay/replay_frame.h"
+#include "model/session/options.h"
 
 namespace omrex::test {
 namespace {
