@@ -90,7 +90,7 @@ void RemoveLabel(SelectorModel& box, const std::string& label, const T* head) {
   auto it = std::find(box.items.begin(), box.items.end(), label);
   if (it != box.items.end()) box.items.erase(it);
   box.text = head ? head->vsebina : std::string();
-  box.itemIndex = head ? 0 : -1;
+  SelectRowShowing(box, 0);
   UI().RefreshSelector(box.kind);
 }
 

@@ -56,15 +56,16 @@ void SelectByLabel(T* head, T*& current, SelectorModel& box, const std::string& 
 }
 
 // Refills a further selector from its list into scratch, adds the empty item and keeps
-// the row and text it had.
+// the text it had, with the row that holds it selected (the rows move when objects came or
+// went since the list was last filled).
 template <class T, class Refill>
 void DropDown(SelectorModel& box, T*& scratch, Refill refill) {
   const int row = box.itemIndex;
   const std::string text = box.text;
   refill(scratch, box);
   box.items.emplace_back();
-  box.itemIndex = row >= 0 && row < static_cast<int>(box.items.size()) ? row : -1;
   box.text = text;
+  SelectRowShowing(box, row);
   UI().RefreshSelector(box.kind);
 }
 
@@ -124,6 +125,7 @@ bool AddToCurrentCluster(int32_t number, std::string_view keyword) {
       }
   }
   box.text = s->vsebina;
+  SelectRowShowing(box, row);
   UI().RefreshSelector(ObjectKind::Cluster);
   return true;
 }

@@ -3,12 +3,15 @@
 #include "draw/draw_options.h"
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/commands/cluster_ops.h"
 #include "model/core/network.h"
 #include "model/windows/network_view.h"
 #include "model/session/options.h"
 #include "model/commands/partition_ops.h"
 #include "model/core/program_state.h"
+#include "model/files/object_disposal.h"
 #include "model/core/records.h"
 #include "model/session/selectors.h"
 #include "shell_fixture.h"
@@ -106,6 +109,43 @@ TEST_F(MainPanelsTest, FurtherSelectorsShowOnDemandAndNameTheirObjects) {
   VecButtonClick();
   EXPECT_FALSE(s.Drugivekt.visible);
   EXPECT_EQ(s.Drugivekt.text, "");
+}
+
+// Opening a further selector's list after partitions came or went: the rows move, the text
+// stays, and the row marked is the one that holds it (choosing it keeps the partition).
+TEST_F(MainPanelsTest, AFurtherListMarksTheShownPartitionAfterTheListChanged) {
+  MainSelectorSet& s = MainSelectors();
+  struct Case {
+    const char* what;
+    int dispose;  // the row of the partition disposed before the list opens, -1 for none
+    bool add;     // a new partition made before the list opens
+  };
+  const Case cases[] = {{"an earlier partition disposed", 0, false},
+                        {"a later partition disposed", 3, false},
+                        {"a partition added", -1, true},
+                        {"nothing changed", -1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeAllObjects();
+    std::vector<kazclu> made;
+    for (int32_t k = 0; k < 4; ++k) made.push_back(Partition(4, k));
+    s.Drugipart.visible = true;
+    FurtherSelectorDropDown(s.Drugipart);
+    FurtherSelectorChange(s.Drugipart, made[2]->vsebina);
+    ASSERT_EQ(s.Drugipart.itemIndex, 2);
+    if (c.dispose >= 0) {
+      kazclu gone = made[static_cast<size_t>(c.dispose)];
+      DisposePartition(PartitionList, gone, "partition ", DisposeReport::No, GiveBack::No);
+    }
+    if (c.add) Partition(4, 9);
+    FurtherSelectorDropDown(s.Drugipart);
+    EXPECT_EQ(s.Drugipart.text, made[2]->vsebina);
+    ASSERT_GE(s.Drugipart.itemIndex, 0);
+    ASSERT_LT(s.Drugipart.itemIndex, static_cast<int>(s.Drugipart.items.size()));
+    EXPECT_EQ(s.Drugipart.items[static_cast<size_t>(s.Drugipart.itemIndex)], made[2]->vsebina);
+    FurtherSelectorChange(s.Drugipart, s.Drugipart.items[static_cast<size_t>(s.Drugipart.itemIndex)]);
+    EXPECT_EQ(CurrentSecondPartition, made[2]);
+  }
 }
 
 TEST_F(MainPanelsTest, KeyPListsThePartitionInTheClusterOnce) {

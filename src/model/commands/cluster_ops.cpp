@@ -290,6 +290,7 @@ void ClusterEditorDoubleClick(int index) {
       break;
     }
   box.text = s->vsebina;
+  SelectRowShowing(box, RowInList(ClusterList, s));
   UI().RefreshSelector(ObjectKind::Cluster);
   w.caption = "Editing Cluster: " + s->vsebina;
 }

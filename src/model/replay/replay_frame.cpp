@@ -240,6 +240,7 @@ bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool opti
     if (recorded == 0 && optional) {
       CurrentSecondVector = nullptr;
       boxes.Drugivekt.text.clear();
+      SelectRowShowing(boxes.Drugivekt);
       return Mapped();
     }
     if (!MapObject('V', recorded, offset)) {
@@ -249,6 +250,7 @@ bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool opti
     CurrentSecondVector = CurrentVector;
     CurrentVector = first;
     boxes.Drugivekt.text = CurrentSecondVector->vsebina;
+    SelectRowShowing(boxes.Drugivekt, RowInList(VectorList, CurrentSecondVector));
     return Mapped();
   }
   const bool second = which == FurtherObject::SecondPartition;
@@ -258,6 +260,7 @@ bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool opti
   if (recorded == 0 && optional) {
     global = nullptr;
     box.text.clear();
+    SelectRowShowing(box);
     return Mapped();
   }
   if (!MapObject('C', recorded, offset)) {
@@ -267,6 +270,7 @@ bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool opti
   global = CurrentPartition;
   CurrentPartition = first;
   box.text = global->vsebina;
+  SelectRowShowing(box, RowInList(PartitionList, global));
   return Mapped();
 }
 

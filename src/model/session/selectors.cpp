@@ -69,17 +69,35 @@ int RefreshHierarchyList(kazhi& H, SelectorModel& box) {
   return RefreshList(HierarchyList, H, box);
 }
 
+void SelectRowShowing(SelectorModel& box, int row) {
+  const int count = static_cast<int>(box.items.size());
+  if (box.text.empty()) {
+    box.itemIndex = -1;
+    return;
+  }
+  if (row >= 0 && row < count && box.items[static_cast<size_t>(row)] == box.text) {
+    box.itemIndex = row;
+    return;
+  }
+  box.itemIndex = -1;
+  for (int k = 0; k < count; ++k)
+    if (box.items[static_cast<size_t>(k)] == box.text) {
+      box.itemIndex = k;
+      return;
+    }
+}
+
 void UpdateNetworkCombo(kaz& N, SelectorModel& box, bool add) {
   if (add) {
     if (N) box.items.push_back(N->vsebina);
   } else {
-    const int row = box.itemIndex;
     kaz keep = N;
     RefreshNetworkList(N, box);
-    box.itemIndex = row < static_cast<int>(box.items.size()) ? row : -1;
     N = keep;
   }
-  box.text = N ? N->vsebina : std::string();
+  // The row selected is the network shown, whichever row the box had selected before (the
+  // network a command made or changed need not be the one the user last picked).
+  ShowObjectIn(box, NetworkList, N);
   UI().RefreshSelector(box.kind);
 }
 
@@ -97,22 +115,17 @@ void RefillKeeping(T*& current, T* head, SelectorModel& box, Refill refill) {
   } else {
     current = scratch;
   }
-  int row = 0;
-  for (T* t = head; t; t = t->nasl, ++row)
-    if (t == current) break;
-  box.itemIndex = current ? row : -1;
-  box.text = current ? current->vsebina : std::string();
+  ShowObjectIn(box, head, current);
   UI().RefreshSelector(box.kind);
 }
 
-// Refills a further selector from its list, shows the given object's label (empty for
-// none) and clears the selected row.
+// Refills a further selector from its list and shows the given object's label in its row
+// (empty text and no row for none).
 template <class T, class Refill>
-void RefillFurther(T* shown, SelectorModel& box, Refill refill) {
+void RefillFurther(T* shown, T* head, SelectorModel& box, Refill refill) {
   T* scratch = nullptr;
   refill(scratch, box);
-  box.itemIndex = -1;
-  box.text = shown ? shown->vsebina : std::string();
+  ShowObjectIn(box, head, ListContains(head, shown) ? shown : nullptr);
   UI().RefreshSelector(box.kind);
 }
 
@@ -144,11 +157,15 @@ void RefreshAllSelectors() {
   auto clss = [](kazsku& S, SelectorModel& b) { RefreshClusterList(S, b); };
   auto hies = [](kazhi& H, SelectorModel& b) { RefreshHierarchyList(H, b); };
 
-  SurvivingFailure(s.Druginet, [&] { RefillFurther<net1>(nullptr, s.Druginet, nets); });
-  SurvivingFailure(s.Drugipart, [&] { RefillFurther(CurrentSecondPartition, s.Drugipart, parts); });
-  SurvivingFailure(s.TretjiPart, [&] { RefillFurther(CurrentThirdPartition, s.TretjiPart, parts); });
-  SurvivingFailure(s.Drugiperm, [&] { RefillFurther<clu1>(nullptr, s.Drugiperm, perms); });
-  SurvivingFailure(s.Drugivekt, [&] { RefillFurther(CurrentSecondVector, s.Drugivekt, vecs); });
+  SurvivingFailure(s.Druginet, [&] { RefillFurther<net1>(nullptr, NetworkList, s.Druginet, nets); });
+  SurvivingFailure(s.Drugipart,
+                   [&] { RefillFurther(CurrentSecondPartition, PartitionList, s.Drugipart, parts); });
+  SurvivingFailure(s.TretjiPart,
+                   [&] { RefillFurther(CurrentThirdPartition, PartitionList, s.TretjiPart, parts); });
+  SurvivingFailure(s.Drugiperm,
+                   [&] { RefillFurther<clu1>(nullptr, PermutationList, s.Drugiperm, perms); });
+  SurvivingFailure(s.Drugivekt,
+                   [&] { RefillFurther(CurrentSecondVector, VectorList, s.Drugivekt, vecs); });
 
   SurvivingFailure(s.Relations, [&] { RefillKeeping(CurrentNetwork, NetworkList, s.Relations, nets); });
   SurvivingFailure(s.Clustering,

@@ -56,6 +56,30 @@ kaz SecondNetwork();
 // Puts the main window's selectors back to their start state (call with ResetGlobals).
 void ResetSelectors();
 
+// The row of obj in the list that starts at head; -1 when it is not there.
+template <class T>
+int RowInList(const T* head, const T* obj) {
+  int row = 0;
+  for (const T* t = head; t; t = t->nasl, ++row)
+    if (t == obj) return row;
+  return -1;
+}
+
+// Selects the row that holds the box's text, so that the open list marks the object the
+// box shows: row when it holds the text, else the first row that does; no row when none
+// does or the text is empty.
+void SelectRowShowing(SelectorModel& box, int row);
+// The same starting from the box's own selected row.
+inline void SelectRowShowing(SelectorModel& box) { SelectRowShowing(box, box.itemIndex); }
+
+// Shows obj in the box: its label as the text and its row selected; empty text and no row
+// for none.
+template <class T>
+void ShowObjectIn(SelectorModel& box, const T* head, const T* obj) {
+  box.text = obj ? obj->vsebina : std::string();
+  SelectRowShowing(box, RowInList(head, obj));
+}
+
 // Refill a selector from its list: items := every label in list order, text := the last
 // label, the last row selected. The variable passed ends on the last object of the list
 // (nil for an empty list), so refilling with the current object's variable makes the LAST
@@ -68,14 +92,14 @@ int RefreshClusterList(kazsku& S, SelectorModel& box);
 int RefreshHierarchyList(kazhi& H, SelectorModel& box);
 
 // After a network was created (add = true) its label is appended to the items; after one
-// was relabelled in place (add = false) the box is refilled keeping its selected row and N.
-// In both cases the box's text becomes N's label.
+// was relabelled in place (add = false) the box is refilled keeping N. In both cases the
+// box's text becomes N's label and N's row is selected.
 void UpdateNetworkCombo(kaz& N, SelectorModel& box, bool add);
 
 // Refills the six first selectors and the five further ones from their lists, keeping
 // every current object (a kind without one ends with its last object current), shows
-// the second vector and the second and third partitions in their selectors and clears the
-// further selectors' selected rows. Used by RefreshObjectSelectorsNow when the shell
+// the second vector and the second and third partitions in their selectors, each with the
+// row of the object it shows selected (no row where it shows none). Used by RefreshObjectSelectorsNow when the shell
 // installed no refill of its own.
 void RefreshAllSelectors();
 
