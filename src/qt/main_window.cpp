@@ -137,6 +137,12 @@ MainWindow::MainWindow(QtFrontend* frontend, QWidget* parent)
 
 MainWindow::~MainWindow() {
   if (!closed_) Shell().closeMainWindow = nullptr;
+  // A selector that still has the keyboard loses it while the window's children go, and
+  // its line edit then reports the editing as finished: no handler of this window runs then.
+  for (const auto& [name, box] : selectors_) {
+    box->lineEdit()->disconnect(this);
+    box->disconnect(this);
+  }
 }
 
 SelectorCombo* MainWindow::Selector(const std::string& name) const {

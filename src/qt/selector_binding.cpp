@@ -27,16 +27,15 @@ void SelectorBinding::Refresh() {
   const QString text = Qs(model_->text);
   const int count = box_->count();
   int row = model_->itemIndex >= 0 && model_->itemIndex < count ? model_->itemIndex : -1;
+  // The open list marks the object the box shows, and Enter there keeps it.
+  if (row < 0 || box_->itemText(row) != text) {
+    const int found = text.isEmpty() ? -1 : box_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0) row = found;
+  }
+  box_->setCurrentIndex(row);
   if (box_->isEditable()) {
-    box_->setCurrentIndex(row);
     box_->setEditText(text);
     ShowStart();
-  } else {
-    if (row < 0 || box_->itemText(row) != text) {
-      const int found = box_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-      if (found >= 0) row = found;
-    }
-    box_->setCurrentIndex(row);
   }
   if (box_->parentWidget() != nullptr) box_->setVisible(model_->visible);
 }

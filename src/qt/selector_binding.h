@@ -24,10 +24,10 @@ class SelectorBinding : public QObject {
   SelectorModel* Model() const { return model_; }
 
   // Shows the model in the box: its items (rebuilt only when they changed), its text, its
-  // row, its visibility. An editable box shows the text as it is, from its start when it
-  // is longer than the field; a list-only box selects
-  // the model's row when that row holds the text, else the first row holding the text,
-  // else the model's row.
+  // row, its visibility. The box selects the model's row when that row holds the text, else
+  // the first row holding the text, else the model's row, so that its open list marks the
+  // object it shows. An editable box shows the text as it is, from its start when it is
+  // longer than the field.
   void Refresh();
 
   // The row the user picked (the model already holds it).

@@ -2,14 +2,20 @@
 // and a row the user picks reaches the model.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QWidget>
 
+#include "draw/line_editor.h"
 #include "model/commands/partition_ops.h"
+#include "model/core/object_lists.h"
 #include "model/session/selectors.h"
+#include "program_fixture.h"
+#include "qt/line_editor_window.h"
 #include "qt/qt_text.h"
 #include "qt/selector_binding.h"
 #include "qt_support.h"
@@ -129,6 +135,68 @@ TEST_F(SelectorBindingTest, ALongLabelShowsItsStart) {
     EXPECT_EQ(box->lineEdit()->cursorPosition(), 0) << step.what;
     EXPECT_EQ(Ss(box->currentText()), model.text) << step.what;
   }
+}
+
+// The main window's network selector after the line editor made new networks: its open list
+// marks the network the box shows, and Enter there keeps that network current.
+class SelectorListTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ResetLineEditor();
+  }
+  void TearDown() override {
+    ResetLineEditor();
+    ProgramTest::TearDown();
+  }
+};
+
+TEST_F(SelectorListTest, EnterInTheOpenListAfterSubdivisionsKeepsTheShownNetwork) {
+  const std::string net = WriteTemp("pairs.net", "*Vertices 4\n*Edges\n1 2\n3 4\n");
+  ASSERT_TRUE(Main().OpenFiles({net}));
+  ASSERT_TRUE(Main().OpenFiles({net}));
+  QComboBox* relations = Main().Selector("Relations");
+  ASSERT_EQ(relations->count(), 2);
+  Main().show();
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Main(); }));
+
+  // The user picks the first network, then subdivides a line of it twice in the line
+  // editor: each subdivision makes a new network.
+  relations->setFocus();
+  QTest::keyClick(relations, Qt::Key_Up);
+  ASSERT_EQ(CurrentNetwork, NetworkList);
+  LineEditorWindow& editor = *program->LineEditorView();
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(ShowVertexLines(1, 0));
+    QListView* list = editor.List();
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    DialogDriver driver;
+    driver.Press(QMessageBox::Yes);  // "Subdivide line: ..."
+    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, row.center());
+    ASSERT_TRUE(driver.Done());
+    ASSERT_EQ(driver.unexpected, 0);
+  }
+  ASSERT_EQ(ListLength(NetworkList), 4);
+  const kaz shown = CurrentNetwork;
+  ASSERT_EQ(RowInList(NetworkList, shown), 3);
+  EXPECT_EQ(Ss(relations->currentText()), shown->vsebina);
+
+  // Back in the main window, Alt+Down opens the selector's list, Enter takes the row it marks.
+  editor.close();
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Main(); }));
+  relations->setFocus();
+  QTest::keyClick(relations, Qt::Key_Down, Qt::AltModifier);
+  QAbstractItemView* view = relations->view();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+  EXPECT_EQ(view->currentIndex().row(), 3);
+  EXPECT_EQ(Ss(view->currentIndex().data().toString()), shown->vsebina);
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+  EXPECT_EQ(CurrentNetwork, shown);
+  EXPECT_EQ(Ss(relations->currentText()), shown->vsebina);
+  EXPECT_EQ(MainSelectors().Relations.itemIndex, 3);
 }
 
 }  // namespace
