@@ -409,6 +409,7 @@ TEST_F(OpenFilesTest, ControlLinesRefuseANameTheLogCannotQuote) {
       {"LOADINI \"" + bad + ".ini\"", bad + ".ini", true, false, false},
       {"LOADINI \"" + good + ".ini\"", good + ".ini", false, true, false},
       {"EXCEL \"/bin/calc\" '" + bad + ".txt'", bad + ".txt", true, true, false},
+      {ExcelLogLine("/bin/calc", bad + ".txt"), bad + ".txt", true, true, false},
       {"EXCEL \"/bin/calc\" \"" + good + ".txt\"", good + ".txt", false, true, false},
   };
   for (const Row& r : rows) {
@@ -489,6 +490,9 @@ TEST_F(OpenFilesTest, EveryLineThatNamesAFileRefusesADoubleQuote) {
     lines.push_back("N 2 ADDLABNET2 1 'rows.net' " + (quote + bad + quote) + " 0 (12)");
   }
   lines.push_back("H 1 HIERCL 1 5 1 " + bad + " (6)");
+  // The line the macro loop reads itself, which opens its file in a spreadsheet.
+  lines.push_back("EXCEL \"/bin/calc\" '" + bad + "'");
+  lines.push_back(ExcelLogLine("/bin/calc", bad));
   // A stray quote in a name that runs to the end of the line.
   lines.push_back("N 9999 WROMX \"" + bad);
   for (const std::string& line : lines) {
