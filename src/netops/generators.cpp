@@ -258,9 +258,10 @@ bool GenerateSmallWorldLines(kaz N, int32_t k, double p, RandomGenerator& random
   const int64_t n = N->dimen;
   const int64_t M = n * (n - 1) / 2;
   const int64_t slots = n * k;
-  if (slots >= M) {  // k = (n - 1)/2 with n odd: the complete graph
+  if (slots >= M) {  // k = (n - 1)/2 with n odd, or more: the complete graph
     for (int64_t x = 0; x < M; ++x) AddEdgeOnPair(N, x);
-    return true;
+    // The pairs run out before n * k lines when k is above (n - 1) / 2.
+    return slots == M;
   }
   const long double lnq = std::log1p(-static_cast<long double>(p));
   auto gap = [&] {

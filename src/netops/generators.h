@@ -69,8 +69,9 @@ void TrianglePairOfIndex(int64_t index, int32_t& row, int32_t& col);
 
 // The small-world network: the ring lattice of n vertices, each joined to its k nearest
 // neighbours on each side, in which each lattice edge is replaced with probability p by an
-// edge between a random pair not joined yet. Requires 1 <= k <= (n - 1) / 2 and 0 < p < 1.
-// False when the replacements gave up after 1000 failed draws (lines are then missing).
+// edge between a random pair not joined yet, 0 < p < 1. A k above (n - 1) / 2 gives the
+// complete graph, which has fewer than n * k lines. False whenever fewer than n * k lines
+// were made: the replacements gave up after 1000 failed draws, or the pairs ran out.
 bool GenerateSmallWorldLines(kaz N, int32_t k, double p, RandomGenerator& random,
                              const GeneratorProgress& progress);
 

@@ -425,7 +425,8 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
 bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
   if (n < 1 || n > MissingValue - 1) return RefuseValue(VerticesWarning());
   // The gaps between replaced lines are drawn with ln(1 - p), a number only inside (0, 1).
-  // Any k runs: below 1 no ring lines, past (n - 1) / 2 the complete graph.
+  // Any k runs: below 1 no ring lines, past (n - 1) / 2 the complete graph, which has fewer
+  // than the n * k lines asked for: the message says so, as after replacements that gave up.
   if (!(p > 0 && p < 1)) return RefuseValue("Input Replacement Probability (0..1).");
   const long double pairs = static_cast<long double>(n) * (n - 1) / 2;
   if (!NetworkFitsInMemory(n, std::clamp(static_cast<long double>(n) * k, 0.0L, pairs))) return false;

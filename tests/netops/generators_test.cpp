@@ -15,6 +15,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
+#include "model/replay/replay_record.h"
 #include "netops/generators_commands.h"
 #include "netops/growth.h"
 #include "support/fixture.h"
@@ -308,8 +309,6 @@ TEST_F(GeneratorsTest, SmallWorldNetworks) {
     }
     EXPECT_EQ(pairs.size(), ls.size());
   }
-  ASSERT_TRUE(GenerateSmallWorldNetwork(9, 4, 0.5));  // k = (n - 1)/2, n odd: complete
-  EXPECT_EQ(CountLines(CurrentNetwork), 36);
 
   // The gaps are drawn with ln(1 - p): a probability of 0 or 1 makes nothing.
   const int32_t next = NextNetworkNumber;
@@ -317,14 +316,42 @@ TEST_F(GeneratorsTest, SmallWorldNetworks) {
   EXPECT_FALSE(GenerateSmallWorldNetwork(20, 3, 1));
   EXPECT_EQ(ui.warnings.back(), "Input Replacement Probability (0..1).");
   EXPECT_EQ(NextNetworkNumber, next);
-  // More neighbours than (n - 1) / 2, which the dialog does not take, make the complete
-  // graph; fewer than 1 no line.
-  ASSERT_TRUE(GenerateSmallWorldNetwork(20, 10, 0.5));
-  EXPECT_EQ(CountLines(CurrentNetwork), 190);
-  ASSERT_TRUE(GenerateSmallWorldNetwork(20, 1000, 0.5));
-  EXPECT_EQ(CountLines(CurrentNetwork), 190);
-  ASSERT_TRUE(GenerateSmallWorldNetwork(20, -1, 0.5));
-  EXPECT_EQ(CountLines(CurrentNetwork), 0);
+}
+
+// Every small-world network has n * k lines, or says that some are missing: more neighbours
+// than (n - 1) / 2, which the dialog does not take but a replayed line may give, make the
+// complete graph with the message; fewer than 1 no line and none. The command and the replay
+// of its line alike.
+TEST_F(GeneratorsTest, ASmallWorldNetworkWithFewerThanNTimesKLinesSaysSo) {
+  const CommandRecord* record = nullptr;
+  for (const CommandRecord& r : GeneratorCommands())
+    if (r.keyword == "SMALLWORLD") record = &r;
+  ASSERT_NE(record, nullptr);
+  const std::string missing = "Number of linked neighbors too large. Some lines are missing.";
+  const struct {
+    int32_t n, k;
+    int64_t lines;
+    bool message;
+  } cases[] = {{9, 4, 36, false},   // k = (n - 1) / 2, n odd: complete with n * k lines
+               {50, 4, 200, false}, {20, 0, 0, false}, {20, -1, 0, false},
+               {5, 3, 10, true},    {20, 10, 190, true}, {20, 1000, 190, true},
+               {1, 1, 0, true}};
+  for (const auto& c : cases) {
+    for (const bool replayed : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(c.k) + (replayed ? " replayed" : ""));
+      ui.Clear();
+      if (replayed) {
+        MacroLine line("N 1 SMALLWORLD [" + std::to_string(c.n) + ", " + std::to_string(c.k) +
+                       ", 0.5] (" + std::to_string(c.n) + ")");
+        ASSERT_TRUE(ReplayLineOfRecord(*record, line, MacroSlotOffsets{}));
+      } else {
+        ASSERT_TRUE(GenerateSmallWorldNetwork(c.n, c.k, 0.5));
+      }
+      EXPECT_EQ(CountLines(CurrentNetwork), c.lines);
+      EXPECT_EQ(ui.messages, c.message ? std::vector<std::string>{missing} : std::vector<std::string>{});
+      EXPECT_EQ(ui.warnings, std::vector<std::string>{});
+    }
+  }
 }
 
 // Every generator checks the vertices and lines it is about to make against the memory
