@@ -463,11 +463,9 @@ bool RunAddTime() {
 bool ReplayTimeSlices(MacroLine& line, const MacroSlotOffsets& o) {
   TimeSliceLog a;
   TimeSliceLog::Parse(line, a);
-  // What the slicing cannot take: a last time point before the first, and a step that does
-  // not move on. A time point below 0 (the dialog asks 0 and more) is only compared with
-  // the lines' times, and runs.
-  if (a.p.last < a.p.first)
-    return RefuseLineValue(line, "Input Last Time Point (larger than First Time Point).");
+  // What the slicing cannot take: a step that does not move on. A first time point above
+  // the last walks down (the dialog never gives one), and a time point below 0 (the dialog
+  // asks 0 and more) is only compared with the lines' times: both run.
   if (!a.p.interval && a.p.step <= 0)
     return RefuseLineValue(line, "Input Step (integer larger than 0).");
   if (!MapObject('N', a.network, o.firstNetwork)) return false;

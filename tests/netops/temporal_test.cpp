@@ -409,9 +409,9 @@ TEST_F(TemporalTest, ReplayedInfoTakesTheMinimumAsTheCommandDoes) {
                               "         4            2            0            1              1"}));
 }
 
-// A replayed line recorded from another file may start before time 0, which the dialog does
-// not offer: the times are only compared, so the line runs and makes the networks of the
-// points it walks; a last point before the first is still refused with the line.
+// A replayed line recorded from another file may start before time 0, or above its last
+// time point, which the dialog does not offer: the times are only compared, so the line runs
+// and makes the networks of the points it walks, down from a first point above the last.
 TEST_F(TemporalTest, ReplayedTimePointsBelowZeroRun) {
   Build({" [1-*]", " [3-4]"});
   Edge(1, 2, " [1-*]");
@@ -429,13 +429,27 @@ TEST_F(TemporalTest, ReplayedTimePointsBelowZeroRun) {
                                               "3. Network N1 in time 1 (1)",
                                               "4. Network N1 in time 3 (2)"}));
 
-  CurrentNetwork = source;
-  const int32_t before = ListLength(NetworkList);
-  MacroLine backwards("N 5 TIMEALLXXXXXX 1 [3,-1,2] (2)");
-  ReplayLineOfRecord(*slices, backwards, MacroSlotOffsets{});
-  EXPECT_EQ(ListLength(NetworkList), before);
-  ASSERT_FALSE(ui.warnings.empty());
-  EXPECT_NE(ui.warnings.back().find("Error in line: "), std::string::npos);
+  const struct {
+    const char* list;
+    std::vector<std::string> times;  // of the networks made, in order
+  } walks[] = {{"[5,1,2]", {"5 (1)", "3 (2)", "1 (1)"}},
+               {"[3,-1,2]", {"3 (2)", "1 (1)", "-1 (0)"}},
+               {"[4,1,5]", {"4 (2)"}},
+               {"[2,2,1]", {"2 (1)"}}};
+  for (const auto& w : walks) {
+    SCOPED_TRACE(w.list);
+    ui.Clear();
+    CurrentNetwork = source;
+    const int32_t before = ListLength(NetworkList);
+    MacroLine backwards(std::string("N 5 TIMEALLXXXXXX 1 ") + w.list + " (1)");
+    ASSERT_TRUE(ReplayLineOfRecord(*slices, backwards, MacroSlotOffsets{}));
+    EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+    std::vector<std::string> made;
+    int32_t k = 0;
+    for (kaz N = NetworkList; N; N = N->nasl)
+      if (++k > before) made.push_back(N->vsebina.substr(N->vsebina.find(" in time ") + 9));
+    EXPECT_EQ(made, w.times);
+  }
 }
 
 // More networks in time points than memory holds, even empty: asked first, and a No makes

@@ -25,14 +25,7 @@ constexpr LineValueRow kRows[] = {
     // or below never reaches the last.
     {'N', "TIME", 3, Step},
     // "C stands only with PAR, V only with VEC": without them the bracket follows N. A first
-    // time point past the last (5, 6 and 3 in the lines), or a last before the first (1, 1
-    // and 2), runs the time points on without bound.
-    {'N', "TIMEALLXXXXXX", 1, Unbounded, 0, 5},
-    {'N', "TIMEDIFXXXXXX", 1, Unbounded, 0, 6},
-    {'N', "TIMEINTXXXXXX", 1, Unbounded, 0, 3},
-    {'N', "TIMEALLXXXXXX", 2, Range, 1, kNoEnd},
-    {'N', "TIMEDIFXXXXXX", 2, Range, 1, kNoEnd},
-    {'N', "TIMEINTXXXXXX", 2, Range, 2, kNoEnd},
+    // time point past the last walks down to it, so any first and last time point runs.
     // The new-network flags the routines take as Booleans ("new-network flag", "new network
     // Boolean"): any value but 0 makes a copy, logged as 1.
     {'N', "DEGRED", 4, ReadAs, 0, 0, "1"},
