@@ -300,27 +300,20 @@ bool AskStep(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-// The list of a replayed line reads whole, as the command reads it: "#" and an integer
-// count, or dividing values that are all finite reals. Any other refuses the line, in the
-// words of the command's own warning where it has one.
+// The list of a replayed line reads as the command reads it: "#" and an integer count, whole
+// (any other text refuses the line in the command's words), or the dividing values up to the
+// first field that is not a number, a comma between two of them separating them as a blank
+// does (LeadingNumbers).
 bool RunThresholds(const VectorThresholdsLog& a, MacroLine& line) {
   const std::string& list = a.list;
-  size_t pos = 1;
   if (!list.empty() && list[0] == '#') {
-    pos = 2;
+    size_t pos = 2;
     std::string token, more;
     NextToken(list, pos, token);
     NextToken(list, pos, more);
     int32_t k = 0;
     if (!TryValInt(token, k) || !more.empty())
       return RefuseLineValue(line, "Input number of clusters after #.");
-  } else {
-    for (std::string_view field;;) {
-      NextFieldNum(list, pos, field);
-      if (field.empty() && pos > list.size()) break;
-      double t = 0;
-      if (!TryValDouble(field, t) || !std::isfinite(t)) return RefuseLineValue(line);
-    }
   }
   return VectorToPartitionByThresholds(list);
 }

@@ -135,31 +135,55 @@ TEST_F(ConversionsTest, StepLogsExactlyAndRefusesStepsNotAboveZero) {
             "Input Step (>0).\nError in line: C 1 MAKEVECPARSTEP 1 [0.0000, 0.0000] (2)");
 }
 
-// A replayed list whose count or dividing values do not read whole is refused with the
-// line, and nothing is made; a count below 2 still means one class, and a sign is kept.
-TEST_F(ConversionsTest, ThresholdListsOfALineReadWhole) {
-  Vector({1, 2, 3});
+// A replayed count that does not read whole is refused with the line, and nothing is made;
+// a count below 2 still means one class, and a sign is kept. Dividing values are read up to
+// the first field that is not a finite number, a comma between two of them separating them
+// as a blank does, the list logged as given.
+TEST_F(ConversionsTest, ThresholdListsOfALineReadUpToTheFirstFieldThatIsNoNumber) {
+  Vector({0, 2, 3, 5});
   const struct {
     const char* line;
     const char* why;  // above "Error in line: ", or empty
-  } refused[] = {{"C 1 MAKEVECPAR 1 [#nan] (3)", "Input number of clusters after #.\n"},
-                 {"C 1 MAKEVECPAR 1 [#1.5] (3)", "Input number of clusters after #.\n"},
-                 {"C 1 MAKEVECPAR 1 [#2147483648] (3)", "Input number of clusters after #.\n"},
-                 {"C 1 MAKEVECPAR 1 [1 nan 3] (3)", ""},
-                 {"C 1 MAKEVECPAR 1 [1 1e400] (3)", ""},
-                 {"C 1 MAKEVECPAR 1 [1 x] (3)", ""}};
+  } refused[] = {{"C 1 MAKEVECPAR 1 [#nan] (4)", "Input number of clusters after #.\n"},
+                 {"C 1 MAKEVECPAR 1 [#1.5] (4)", "Input number of clusters after #.\n"},
+                 {"C 1 MAKEVECPAR 1 [#2147483648] (4)", "Input number of clusters after #.\n"}};
   for (const auto& c : refused) {
     ui.Clear();
     EXPECT_TRUE(Replay(ConversionCommands(), c.line)) << c.line;
     EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string(c.why) + "Error in line: " + c.line});
     EXPECT_EQ(PartitionList, nullptr) << c.line;
   }
-  ui.Clear();
-  ASSERT_TRUE(Replay(ConversionCommands(), "C 1 MAKEVECPAR 1 [-1.5 2.5] (3)"));
-  EXPECT_EQ(LastLogLine(), "C 1 MAKEVECPAR 1 [-1.5 2.5] (3)");
-  ASSERT_TRUE(Replay(ConversionCommands(), "C 2 MAKEVECPAR 1 [#-1] (3)"));
-  EXPECT_EQ(LastLogLine(), "C 2 MAKEVECPAR 1 [#-1] (3)");
-  EXPECT_EQ(Values(CurrentPartition->p), (std::vector<int32_t>{1, 1, 1}));
+  const struct {
+    const char* list;
+    std::vector<int32_t> classes;  // of the values 0 2 3 5
+  } read[] = {
+      {"1 3 x 0", {1, 2, 2, 3}},   // up to the word
+      {"1,3", {1, 2, 2, 3}},       // a comma separates
+      {"1, 3", {1, 2, 2, 3}},
+      {"-1.5 2.5", {2, 2, 3, 3}},
+      {"1 nan 3", {1, 2, 2, 2}},   // not a number: the end of the list
+      {"1 1e400 3", {1, 2, 2, 2}}, // nor is a value past every double
+      {"1 x", {1, 2, 2, 2}},
+      {"x 1", {1, 1, 1, 1}},       // no threshold: one class
+  };
+  int32_t made = 0;
+  for (const auto& r : read) {
+    SCOPED_TRACE(r.list);
+    ui.Clear();
+    const std::string line = "C " + std::to_string(made + 1) + " MAKEVECPAR 1 [" + r.list + "] (4)";
+    ASSERT_TRUE(Replay(ConversionCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{});
+    ASSERT_EQ(Count(PartitionList), ++made);
+    EXPECT_EQ(Values(CurrentPartition->p), r.classes);
+    EXPECT_EQ(LastLogLine(), line);
+    // The command reads the list as its replay does.
+    ASSERT_TRUE(Run([&] { return VectorToPartitionByThresholds(r.list); }));
+    ++made;
+    EXPECT_EQ(Values(CurrentPartition->p), r.classes);
+  }
+  ASSERT_TRUE(Replay(ConversionCommands(), "C 1 MAKEVECPAR 1 [#-1] (4)"));
+  EXPECT_EQ(LastLogLine(), "C " + std::to_string(made + 1) + " MAKEVECPAR 1 [#-1] (4)");
+  EXPECT_EQ(Values(CurrentPartition->p), (std::vector<int32_t>{1, 1, 1, 1}));
 }
 
 TEST_F(ConversionsTest, TruncatingTakesTheAbsoluteIntegerPart) {

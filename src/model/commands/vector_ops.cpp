@@ -1,4 +1,5 @@
 #include "model/commands/vector_ops.h"
+#include "model/text/leading_numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -509,16 +510,8 @@ bool ClassifyVectorByThresholds(const vec& V, clu1& C, int32_t n, const std::str
       static_cast<int64_t>(C.p.size()) <= n)
     return false;
   std::vector<std::pair<double, int32_t>> sorted;  // (threshold, its place in the text)
-  {
-    size_t pos = 1;
-    std::string_view field;
-    for (;;) {
-      NextFieldNum(thresholds, pos, field);
-      double t;
-      if (field.empty() || !TryValDouble(field, t)) break;
-      sorted.emplace_back(t, static_cast<int32_t>(sorted.size()) + 1);
-    }
-  }
+  for (const double t : LeadingNumbers(thresholds))
+    sorted.emplace_back(t, static_cast<int32_t>(sorted.size()) + 1);
   std::sort(sorted.begin(), sorted.end());
   // lastBelow[p]: the latest place in the text among the p smallest thresholds.
   std::vector<int32_t> lastBelow(sorted.size() + 1, 0);

@@ -87,7 +87,8 @@ bool CellScalar(int32_t i);
 
 // ---------------------------------------------------------------- classification
 // C.p[i], i = 1..n: 1 + the largest j for which v[i] lies above the j-th number of the
-// thresholds text (read with NextFieldNum up to the first field that is not a number);
+// thresholds text (its LeadingNumbers: up to the first field that is not a number, a comma
+// separating two numbers as a blank does);
 // 1 when none does; a missing component (unless IgnoreMissing) MissingValue - 1 when the
 // text holds a threshold. O((n + t) log t) for t thresholds. The caller owns C, its label
 // and its log line. False, C untouched, when n exceeds either dimension.

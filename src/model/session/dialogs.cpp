@@ -16,6 +16,7 @@
 #include "model/core/records.h"
 #include "model/core/state_resets.h"
 #include "model/text/text_routines.h"
+#include "model/text/leading_numbers.h"
 #include "model/text/textfile.h"
 #include "model/core/intervals.h"
 
@@ -541,14 +542,7 @@ bool MakeClassBoundaries(ClassBoundaries& cb, bool vector, const std::string& gi
     }
   }
   std::vector<double> b(1, 0.0);
-  size_t pos = 1;
-  std::string field;
-  while (true) {
-    NextFieldNum(text, pos, field);
-    double x;
-    if (!TryValDouble(field, x)) break;
-    b.push_back(x);
-  }
+  for (const double x : LeadingNumbers(text)) b.push_back(x);
   if (b.size() < 2) return WarnAndFail("Input dividing values or #Clusters.");
   cb.m = static_cast<int32_t>(b.size() - 1);
   cb.b = std::move(b);

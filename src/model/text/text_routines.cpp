@@ -1,4 +1,5 @@
 #include "model/text/text_routines.h"
+#include "model/text/leading_numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -783,6 +784,20 @@ void NextFieldNumQ(std::string_view line, size_t& pos, std::string& field) {
 }
 void NextFieldNumQ(std::string_view line, size_t& pos, std::string_view& field) {
   FieldImpl(line, pos, field, FieldKind::NumQ);
+}
+
+std::vector<double> LeadingNumbers(std::string_view text) {
+  std::string list(text);
+  std::replace(list.begin(), list.end(), ',', ' ');
+  std::vector<double> numbers;
+  size_t pos = 1;
+  for (std::string_view field;;) {
+    NextFieldNum(list, pos, field);
+    double x = 0;
+    if (field.empty() || !TryValDouble(field, x) || !std::isfinite(x)) break;
+    numbers.push_back(x);
+  }
+  return numbers;
 }
 
 void SecondToken(std::string_view line, size_t& pos, std::string& token) {
