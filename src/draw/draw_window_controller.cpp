@@ -30,6 +30,21 @@ bool Usable(const net1* N) {
          N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
 }
 
+// A picture file asked of a drawing that does not run: the warning that names it, with
+// why, and the file counted as not written. The Draw window's own drawing stays silent.
+void PictureNotDrawn(const std::string& fileName, const net1* N, bool busy) {
+  std::string why;
+  if (busy)
+    why = "A drawing is still running.";
+  else if (!Usable(N))
+    why = "There is no network with vertices to draw.";
+  else
+    why = "The network has " + IntStr(N->dimen) + " vertices, more than the maximum number of "
+          "vertices to draw (" + IntStr(Options().MaxVerticesToDraw) + ").";
+  ShowWarning(CountNotWritten(NotWrittenWords(fileName, WriteResult::Failed(0)) + "\n" + why,
+                              WriteResult::Failed(0)));
+}
+
 template <class T>
 const T* OfDimension(const T* obj, int32_t n) {
   return obj && obj->dimen == n && obj->p.size() > static_cast<size_t>(n) ? obj : nullptr;
@@ -173,12 +188,18 @@ void DrawNetwork(uint8_t labelMode, bool show) {
   DrawState& st = Drawing();
   DrawOptions& o = DrawWindowOptions();
   DrawWindowHost* host = gHost;
-  if (st.Busy) return;
+  if (st.Busy) {
+    if (!st.PictureFileName.empty()) PictureNotDrawn(st.PictureFileName, CurrentNetwork, true);
+    return;
+  }
   const double P = o.RefreshPeriod();
   const bool fisheye = o.Fisheye2Tag < 0;
   if (host && !fisheye && P > 0) host->ProcessEvents();
   net1* N = CurrentNetwork;
-  if (!Usable(N) || N->dimen > Options().MaxVerticesToDraw) return;
+  if (!Usable(N) || N->dimen > Options().MaxVerticesToDraw) {
+    if (!st.PictureFileName.empty()) PictureNotDrawn(st.PictureFileName, N, false);
+    return;
+  }
   const BusyScope busy;
   const int32_t n = N->dimen;
 

@@ -54,7 +54,10 @@ const DrawMenuStates& DrawMenus();
 // The one redraw of the Draw window: paints the current network with the partitions and
 // vectors chosen, shows it (show: also shows the window and sets its caption) and saves it
 // to PictureFileName when set. Nothing without a current network with at least one vertex
-// and at most Options().MaxVerticesToDraw vertices, or while a drawing runs. Size caps and
+// and at most Options().MaxVerticesToDraw vertices, or while a drawing runs: the window's
+// own drawing stays silent then, while a picture file it was asked for is a file not
+// written, with a warning that names it and why (for a network above the limit, the
+// network's size and the limit). Size caps and
 // AutoSize change the sizes and warn ("Widths of lines reduced!", "Sizes of arrows
 // reduced!", "Sizes of vertices reduced!").
 void DrawNetwork(uint8_t labelMode, bool show);

@@ -18,6 +18,7 @@
 #include "model/session/frontend.h"
 #include "model/session/long_runs.h"
 #include "model/session/report.h"
+#include "model/session/run_outcome.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
@@ -125,10 +126,11 @@ struct ControlLine {
 
 // A line that names a file which the session log could not quote: its warning
 // (FileNameRefusal) above "Error in line: " and the line, before anything is read or
-// written; false. True for any other name.
+// written, and the refusal counted in the run's outcome; false. True for any other name.
 bool LineFileNameAccepted(const RunContext& c, const std::string& file) {
   const std::string refusal = FileNameRefusal(file);
   if (refusal.empty()) return true;
+  CountFileNameRefused();
   ShowWarning(refusal + "\nError in line: " + EchoedLine(c.line));
   return false;
 }

@@ -6,8 +6,9 @@
 // long run does all its work without asking whether to go on; warnings, messages and the
 // progress of long runs go to standard error), and once the files are opened or replayed
 // it ends by itself with exit code 0 when all of them succeeded and wrote every file they
-// were asked to write, and 1 otherwise. Qt's notices about the environment are kept off
-// standard error (qt_messages.h).
+// were asked to write, pictures included, and the settings file was written at the end
+// (RunOutcome, run_outcome.h), and 1 otherwise; an EXIT line ends it with the same code. Qt's
+// notices about the environment are kept off standard error (qt_messages.h).
 #include <QApplication>
 #include <QGuiApplication>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "model/session/dialogs.h"
+#include "model/session/run_outcome.h"
 #include "model/session/frontend.h"
 #include "model/core/constants.h"
 #include "qt/canvas_bands.h"
@@ -47,10 +49,11 @@ bool HasDisplay() {
   std::_Exit(0);
 }
 
-// The same in a batch run: exit code 1 when a file it was asked to write was not written.
+// The same in a batch run, with the run's outcome so far: 1 when a file it was asked to
+// read or write was not.
 [[noreturn]] void ExitBatchAtOnce() {
   std::fflush(nullptr);
-  std::_Exit(omrex::FilesNotWritten() > 0 ? 1 : 0);
+  std::_Exit(omrex::TheRunOutcome().ExitCode());
 }
 
 int RunBatch(const std::vector<std::string>& files, const std::string& startDirectory) {
@@ -76,12 +79,11 @@ int RunBatch(const std::vector<std::string>& files, const std::string& startDire
   // Tools' programs and documents) start through the built-in runner, which starts none.
   omrex::InstallQtOutsidePrograms();
   if (omrex::InitializeProgram(startDirectory) != omrex::StartResult::Started) return 1;
-  // Every file opened or replayed, and every file they were asked to write written (the
-  // settings file, which no one asked for, is written after the count: only memory that
-  // runs out while it is written fails the run).
-  bool ok = omrex::ShowProgram(files, startDirectory) && omrex::FilesNotWritten() == 0;
-  if (omrex::CloseProgram() == omrex::CloseResult::Failed) ok = false;
-  return ok ? 0 : 1;
+  // Every file opened or replayed, every file they were asked to write written, and the
+  // settings file written at the end: each that was not counts in the run's outcome.
+  omrex::ShowProgram(files, startDirectory);
+  omrex::CloseProgram();
+  return omrex::TheRunOutcome().ExitCode();
 }
 
 // The program from the start of main to its end.

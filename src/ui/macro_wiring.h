@@ -14,8 +14,8 @@ namespace omrex {
 void InstallMacroWiring();
 
 // Installs what the macro keyword EXIT does: end the program at once, without the exit
-// question and without writing the settings. The windowed program passes its quit; the
-// batch program leaves it empty and ends when MacroExitRequested() turns true.
+// question and without writing the settings. The windowed program passes its quit, the
+// batch program one that ends with the code of the run's outcome (RunOutcome, run_outcome.h).
 void InstallMacroExit(std::function<void()> quit);
 
 }  // namespace omrex

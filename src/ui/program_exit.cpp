@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/core/program_state.h"
+#include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
 #include "ui/open_files.h"
@@ -30,8 +31,11 @@ CloseResult CloseProgram() {
   // The start values the program ran with never replace a file the start-up could not read.
   if (SettingsFileUnread()) return CloseResult::NotWritten;
   bool written = false;
-  if (!InEntryFrame([&] { written = WriteSettingsFile(SettingsFilePath(), false); }))
+  // A write that fails counts itself (WarnNotWritten); one cut short by memory is counted here.
+  if (!InEntryFrame([&] { written = WriteSettingsFile(SettingsFilePath(), false); })) {
+    CountFileNotWritten();
     return CloseResult::Failed;
+  }
   return written ? CloseResult::Written : CloseResult::NotWritten;
 }
 

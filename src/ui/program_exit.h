@@ -11,7 +11,8 @@ bool MayCloseProgram();
 
 // Closing (FormClose): writes every setting into WorkDir's omrex.ini (no report), in the
 // command frame (InEntryFrame). A file that cannot be written is reported, and memory that
-// runs out is warned of; the program closes all the same. A file that the start-up could
+// runs out is warned of; either counts as a file not written in the run's outcome, and the
+// program closes all the same. A file that the start-up could
 // not read to its end (SettingsFileUnread) is left as it is.
 enum class CloseResult {
   Written,

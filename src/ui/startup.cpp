@@ -11,6 +11,7 @@
 #include "macro/macro_run.h"
 #include "model/session/selectors.h"
 #include "model/session/dialogs.h"
+#include "model/session/run_outcome.h"
 #include "model/session/frontend.h"
 #include "model/core/intervals.h"
 #include "model/session/options.h"
@@ -158,11 +159,14 @@ bool ShowProgram(const std::vector<std::string>& arguments, const std::string& s
     ok = InEntryFrame([&] { replayed = PlayMacroFile(log, false); }) && replayed;
     PlayingMacro = false;
     DrawWindowOff = false;
+    if (!ok) CountFileNotRead();
   }
   for (const std::string& argument : arguments) {
     fs::path name(argument);
     if (name.is_relative()) name = fs::path(startDirectory) / name;
-    if (!OpenFileAtEntry(name.lexically_normal().string())) ok = false;
+    if (OpenFileAtEntry(name.lexically_normal().string())) continue;
+    ok = false;
+    CountFileNotRead();
   }
   return ok;
 }

@@ -60,7 +60,8 @@ StartResult InitializeProgram(const std::string& startDirectory, const StartupOp
 // false; the selectors refreshed and DrawWindowOff cleared afterwards), then opens every
 // file of the command line, first to last, by its extension. Relative names are taken
 // relative to startDirectory (the directory the program was started in). True when the
-// replay and every file succeeded. Each runs in the command frame (InEntryFrame).
+// replay and every file succeeded; each that did not counts in the run's outcome
+// (CountFileNotRead). Each runs in the command frame (InEntryFrame).
 bool ShowProgram(const std::vector<std::string>& arguments, const std::string& startDirectory);
 
 // The frame around the whole of main, outside every other: gives body(argc, argv). An

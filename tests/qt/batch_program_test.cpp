@@ -418,6 +418,100 @@ TEST_F(BatchProgramTest, AnExitAfterAFileNotWrittenEndsTheProgramWithOne) {
   EXPECT_EQ(ReadFile(NewestLog()).find("IDPART"), std::string::npos) << ReadFile(NewestLog());
 }
 
+// Every way a batch run fails to read or write a file ends it with 1 and a warning that
+// names the file, whether its last macro ends with EXIT or not: a file on the command line
+// that is missing or fails midway, a missing macro, a picture of a network above the drawing
+// limit (JPEG and bitmap), a line refused for a stray double quote in the name of the file
+// it writes, and the settings file that the run writes at its end when it cannot be written
+// (a run that ends with EXIT writes none: 0). A clean run ends with 0, with EXIT and without.
+TEST_F(BatchProgramTest, EveryFileNotReadOrWrittenEndsTheRunWithOneWithAndWithoutExit) {
+  const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
+  WriteTemp("limit.ini", "Form9.Maskedit1.Text 3\n");
+  WriteTemp("broken.net", "*Vertices 3\n1 \"a\"\n2 \"b\"\n3 \"c\"\n*Arcs\n1 2\n1 x\n");
+  WriteTemp("broken.mcr", net + "N 2 RDN \"" + TempPath("missing.net") + "\" (6)\n");
+  std::string large = "*Vertices 60000\n";
+  for (int k = 1; k <= 60000; ++k) large += std::to_string(k) + " \"v" + std::to_string(k) + "\"\n";
+  WriteTemp("large.net", large);
+  const std::string limitWords = "more than the maximum number of vertices to draw (3)";
+  const struct {
+    const char* what;
+    std::vector<std::string> before;  // the files named on the command line before run.mcr
+    std::string lines;                // of run.mcr, which runs last
+    int withExit, withoutExit;        // the exit codes, with EXIT at the end of run.mcr and without
+    std::vector<std::string> words;   // in the warnings
+    bool readOnlySettings = false;
+    std::string turnedDown = {};      // a file whose reads fail after its first
+  } rows[] = {
+      {"a missing file on the command line", {"missing.net"}, net, 1, 1, {TempPath("missing.net")}},
+      // The reader's own words for a line it cannot read: the line, not the file.
+      {"a network that cannot be read past a line", {"broken.net"}, net, 1, 1, {"Error in line: 1 x"}},
+      {"a network whose read fails midway", {"large.net"}, net, 1, 1,
+       {TurnedDownWarning(TempPath("large.net"))}, false, TempPath("large.net")},
+      {"a macro whose replay fails midway", {"broken.mcr"}, net, 1, 1,
+       {TempPath("missing.net"), "Abnormal termination"}},
+      {"a missing macro", {"missing.mcr"}, net, 1, 1, {"Cannot open macro file!"}},
+      {"a JPEG above the drawing limit", {},
+       "LOADINI \"limit.ini\"\n" + net + "E 1 JPEG 0 0 0 0 0 \"p.jpg\" 100 0\n", 1, 1,
+       {"It is not possible to write to file p.jpg", limitWords}},
+      {"a bitmap above the drawing limit", {},
+       "LOADINI \"limit.ini\"\n" + net + "E 1 BITMAP 0 0 0 0 0 \"p.bmp\"\n", 1, 1,
+       {"It is not possible to write to file p.bmp", limitWords}},
+      {"WN of a refused name", {}, net + "N 1 WN \"q\"uote.net\" 0 (6)\n", 1, 1,
+       {"q\"uote.net not accepted."}},
+      {"WC of a refused name", {},
+       net + "C 1 RDC \"" + DataPath("classes.clu") + "\" (7)\nC 1 WC \"q\"uote.clu\" (7)\n", 1, 1,
+       {"q\"uote.clu not accepted."}},
+      {"WROMX of a refused name", {}, net + "N 9999 WROMX \"q\"uote.omx\"\n", 1, 1,
+       {"q\"uote.omx not accepted."}},
+      {"SAVEREPORT of a refused name", {}, net + "SAVEREPORT \"q\"uote.rep\"\n", 1, 1,
+       {"q\"uote.rep not accepted."}},
+      {"SAVEINI of a refused name", {}, net + "SAVEINI \"q\"uote.ini\"\n", 1, 1,
+       {"q\"uote.ini not accepted."}},
+      {"a read-only settings file", {}, net, 0, 1,
+       {"It is not possible to write to file " + TempPath("omrex.ini")}, true},
+      {"a clean run", {}, net + "N 1 WN \"out.net\" 0 (6)\n", 0, 0, {}},
+  };
+  for (const auto& row : rows) {
+    for (const bool exit : {true, false}) {
+      SCOPED_TRACE(std::string(row.what) + (exit ? ", with EXIT" : ", without EXIT"));
+      // Each run starts with the settings of its own: none, or a read-only file.
+      fs::remove(TempPath("omrex.ini"));
+      if (row.readOnlySettings) {
+        WriteTemp("omrex.ini", "Form1.FontSize 14\n");
+        fs::permissions(TempPath("omrex.ini"), fs::perms::owner_read | fs::perms::group_read |
+                                                    fs::perms::others_read);
+      }
+      WriteTemp("run.mcr", row.lines + (exit ? "EXIT\n" : ""));
+      std::vector<std::string> arguments = row.before;
+      arguments.push_back("run.mcr");
+      RunResult r;
+      if (row.turnedDown.empty()) {
+        r = Run(arguments);
+      } else {
+        const ReadsTurnedDownAfter monitor(row.turnedDown, 1);
+        if (!monitor.Watching()) continue;  // no monitor of file access can be set up here
+        r = Run(arguments);
+      }
+      ASSERT_TRUE(r.finished);
+      const int expected = exit ? row.withExit : row.withoutExit;
+      EXPECT_EQ(r.exitCode, expected) << r.err;
+      if (expected == 0) {
+        EXPECT_EQ(r.err, "");
+      }
+      if (expected == 1) {
+        for (const std::string& words : row.words)
+          EXPECT_NE(r.err.find(words), std::string::npos) << words << "\n" << r.err;
+      }
+      // Nothing is written under a refused name, nor a picture that was not drawn.
+      for (const char* name : {"q", "p.jpg", "p.bmp"}) EXPECT_FALSE(fs::exists(TempPath(name))) << name;
+      if (row.readOnlySettings) {
+        EXPECT_EQ(ReadFile(TempPath("omrex.ini")), "Form1.FontSize 14\n");
+        fs::permissions(TempPath("omrex.ini"), fs::perms::owner_write, fs::perm_options::add);
+      }
+    }
+  }
+}
+
 // A file written over, of two names (a hard link) and, where the test may give it, of
 // another owner: text and bytes alike, both names show what was written, and the owner,
 // group and mode stay.

@@ -16,6 +16,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "model/session/run_outcome.h"
 #include "model/session/session.h"
 #include "model/session/sessionlog.h"
 #include "model/core/object_lists.h"
@@ -454,8 +455,9 @@ std::string LineNaming(Log a, std::string Log::*file, const std::string& name) {
 // Every kind of line that names a file refuses a name with a double quote as it reads the
 // line, whatever its keyword and however the name stands in it (in apostrophes, or in
 // double quotes with a stray one inside, also as the last field of the line): the warning
-// that names the whole file above "Error in line: " and the line, and nothing written, not
-// even a file named by the text before the stray quote.
+// that names the whole file above "Error in line: " and the line, nothing written, not even
+// a file named by the text before the stray quote, and the refusal counted in the run's
+// outcome.
 TEST_F(OpenFilesTest, EveryLineThatNamesAFileRefusesADoubleQuote) {
   namespace fs = std::filesystem;
   const std::string bad = TempPath("q\"uote.x"), head = TempPath("q");
@@ -498,10 +500,13 @@ TEST_F(OpenFilesTest, EveryLineThatNamesAFileRefusesADoubleQuote) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     ui.warnings.clear();
+    const int64_t refusedBefore = TheRunOutcome().fileNamesRefused;
     PlayMacroFile(WriteTemp("line.log", line + "\n"), false);
     EXPECT_EQ(ui.warnings.empty() ? std::string() : ui.warnings[0],
               bad + " not accepted.\nA file name may not hold a double quote.\nError in line: " +
                   line);
+    // The run's outcome holds the refusal: a batch run ends with 1 after it.
+    EXPECT_EQ(TheRunOutcome().fileNamesRefused, refusedBefore + 1);
     EXPECT_FALSE(fs::exists(bad));
     for (const char* suffix : {"", ".omx", ".eps", ".bmp", ".jpg", ".svg", ".net", ".vec"})
       EXPECT_FALSE(fs::exists(head + suffix)) << suffix;

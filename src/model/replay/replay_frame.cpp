@@ -12,6 +12,7 @@
 #include "model/replay/command_frame.h"
 
 #include "model/session/dialogs.h"
+#include "model/session/run_outcome.h"
 #include "model/session/frontend.h"
 #include "model/core/object_label.h"
 #include "model/session/report.h"
@@ -67,8 +68,10 @@ std::string MacroLine::FileName() { return FileNameOf(FileField()); }
 
 std::string MacroLine::FileNameOf(std::string name) const {
   const std::string refusal = FileNameRefusal(name);
-  if (!refusal.empty()) throw UnfitLineValue(*this, refusal);
-  return name;
+  if (refusal.empty()) return name;
+  // The file the line names is neither read nor written: the run's outcome holds that.
+  CountFileNameRefused();
+  throw UnfitLineValue(*this, refusal);
 }
 
 int32_t MacroLine::Int() { return IntOf(TokenKeepMinus()); }

@@ -1,4 +1,5 @@
 #include "model/session/dialogs.h"
+#include "model/session/run_outcome.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -87,14 +88,14 @@ namespace {
 
 constexpr const char* kNotWritten = "It is not possible to write to file ";
 
-// The files not written in this session. Only the main thread warns (no writer runs on a
-// helper thread), so the count needs no lock.
-int64_t& FilesNotWrittenCount() {
-  static int64_t count = 0;
-  return count;
+// The outcome of this session's run. Only the main thread reads, writes and warns (no
+// writer runs on a helper thread), so it needs no lock.
+RunOutcome& Outcome() {
+  static RunOutcome outcome;
+  return outcome;
 }
-void ResetFilesNotWritten() { FilesNotWrittenCount() = 0; }
-const StateReset kFilesNotWrittenReset(ResetFilesNotWritten, ResetTier::Session);
+void ResetRunOutcome() { Outcome() = RunOutcome{}; }
+const StateReset kRunOutcomeReset(ResetRunOutcome, ResetTier::Session);
 
 }  // namespace
 
@@ -137,8 +138,12 @@ bool FailNotWritten(const std::string& fileName, const WriteResult& failed) {
 
 bool WarnNoFileName() { return WarnNotWritten("", WriteResult::Failed(ENOENT)); }
 
-void CountFileNotWritten() { ++FilesNotWrittenCount(); }
-int64_t FilesNotWritten() { return FilesNotWrittenCount(); }
+void CountFileNotWritten() { ++Outcome().filesNotWritten; }
+int64_t FilesNotWritten() { return Outcome().filesNotWritten; }
+
+const RunOutcome& TheRunOutcome() { return Outcome(); }
+void CountFileNotRead() { ++Outcome().filesNotRead; }
+void CountFileNameRefused() { ++Outcome().fileNamesRefused; }
 
 void ShowMessage(const std::string& text) { UI().ShowMessage(text); }
 bool AskYesNo(const std::string& text) { return UI().AskYesNo(text); }
