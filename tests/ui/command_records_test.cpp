@@ -28,6 +28,7 @@
 #include "model/core/random.h"
 #include "model/session/shell.h"
 #include "model/session/report.h"
+#include "model/text/text_routines.h"
 #include "model/session/selectors.h"
 #include "ui/draw_window_menu.h"
 #include "ui/line_value_rows.h"

@@ -194,9 +194,10 @@ void ExpectFirstSelectorShowsCurrent(const KindUnderTest& kind, const std::strin
   ASSERT_NE(label, nullptr) << where;
   EXPECT_EQ(box.text, *label) << where;
   EXPECT_EQ(box.itemIndex, kind.currentRow()) << where;
-  if (box.itemIndex >= 0)
+  if (box.itemIndex >= 0) {
     EXPECT_EQ(kind.rowChosenBy(box.items[static_cast<size_t>(box.itemIndex)]), kind.currentRow())
         << where << ": Enter in the open list makes another object current";
+  }
 }
 
 // Four objects of every kind; the user picked the second of each, the second and third
