@@ -248,22 +248,40 @@ class TextFileWriter {
   WriteEncoding encoding() const { return encoding_; }
 
  private:
-  bool openReplace(const std::string& name);
-  bool openDirect(const std::string& path);
-  bool openInPlace(const std::string& name, bool& empty);
-  int copyOldText(const std::string& name, bool& empty);
-  void flush();
-  // Cuts a file appended to in place back to its length at the open; a failure is kept for
-  // the result.
-  void cutBack();
-  // Marks the write failed; error (errno) is kept when it is the first.
-  void fail(int error);
   // What became of a file updated in place: written whole, left as it was, or changed
   // (partly overwritten) before a failure.
   enum class Update { Written, Untouched, Changed };
-  // Syncs the finished temporary and copies it over the file's own bytes; error: why it
-  // was not Written.
+
+  // Each way of writing has a source file of its own, which says what a failure leaves.
+  // Replace through a temporary (write_replace.cpp): makes the temporary beside the file, or
+  // hands a file that cannot be replaced to the way that writes it; after the close, renames
+  // the temporary over the file (a failure is kept for the result); whether it did.
+  bool openReplace(const std::string& name);
+  bool renameOverTarget();
+  // Update in place (write_in_place.cpp): copies the finished temporary, synced by the
+  // close, over the file's own bytes; error: why it was not Written.
   Update copyIntoTarget(int& error);
+  // Append (write_append.cpp): copies the text of the file an append replaces (name: the
+  // file; target_: the file it names) into the temporary, through the buffer, a block at a
+  // time; empty says whether there was none. A file that cannot be opened to be read is
+  // appended to in place instead. A failed status, read or write marks the write failed (a
+  // failed read is never the end of the old text), and the open then fails, the file
+  // untouched. The error (errno) of a file that can be neither read nor written in place; 0
+  // when the append goes on.
+  int copyOldText(const std::string& name, bool& empty);
+  // Append in place (write_append_in_place.cpp): opens the file to write at its end; empty
+  // says whether it holds nothing. cutBack cuts it back to its length at the open; a failure
+  // is kept for the result.
+  bool openInPlace(const std::string& name, bool& empty);
+  void cutBack();
+  // Write directly (write_direct.cpp): a device, a pipe or the file a dangling link names;
+  // a file of a name not yet taken.
+  bool openDirect(const std::string& path);
+  bool openNew(const std::string& name);
+  // Shared by every way (text_writer.cpp): the buffer to the file, and a failure marked
+  // (errno kept when it is the first).
+  void flush();
+  void fail(int error);
 
   std::string name_;
   std::string target_;      // the file a temporary is renamed to (links resolved)

@@ -613,20 +613,24 @@ TEST_F(TextFile, ASyncOfTheNewTextThatFailsKeepsTheOldFile) {
   }
 }
 
-// An append whose old text cannot be read whole fails with the system's reason before
-// anything is written, and the file keeps its text: a status of the old file that fails,
-// and a read of it that fails midway, which is never taken for its end.
+// An append whose old file cannot be known whole fails with the system's reason before
+// anything is written, and the file keeps its text: through a temporary, a status of the old
+// file that fails, and a read of it that fails midway, which is never taken for its end; in
+// place, a status that fails, as the file could not be cut back to a length never known.
 TEST_F(TextFile, AnAppendWhoseOldTextCannotBeReadKeepsTheFile) {
+  using Mode = TextFileWriter::Mode;
   const std::string old = std::string(size_t(3) << 18, 'o') + "\n";  // read in several blocks
   const std::string file = WriteTemp("project.omx", old);
   const std::string real = std::filesystem::canonical(file).string();
   const struct {
     const char* what;
+    Mode mode;
     test::FileCall call;
     int allowed;  // calls of that kind on the file let through
   } cases[] = {
-      {"the status of the old file", test::FileCall::Status, 0},
-      {"the second read of the old text", test::FileCall::Read, 1},
+      {"the status of the old file", Mode::Append, test::FileCall::Status, 0},
+      {"the second read of the old text", Mode::Append, test::FileCall::Read, 1},
+      {"the status of a file appended to in place", Mode::AppendInPlace, test::FileCall::Status, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -636,7 +640,7 @@ TEST_F(TextFile, AnAppendWhoseOldTextCannotBeReadKeepsTheFile) {
     };
     const ChildRun run = test::WithFileCallsAnswered(ui, answer, [&] {
       TextFileWriter w;
-      const WriteResult opened = w.open(file, WriteEncoding::Utf8, TextFileWriter::Mode::Append);
+      const WriteResult opened = w.open(file, WriteEncoding::Utf8, c.mode);
       if (opened) {
         w.writeLine("*Network new");
         return w.close() ? 0 : 1;
