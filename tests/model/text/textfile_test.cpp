@@ -613,6 +613,50 @@ TEST_F(TextFile, ASyncOfTheNewTextThatFailsKeepsTheOldFile) {
   }
 }
 
+// A file made read-only while its new text is written keeps its old text: the close asks
+// again whether the file may be written before the finished temporary takes its place,
+// whether it is to be renamed over the file or copied into a file of two names, for a save
+// and an append alike. The save fails with EACCES, the file keeps its bytes under every name
+// and its mode, and no temporary is kept or left.
+TEST_F(TextFile, AFileMadeReadOnlyWhileItIsWrittenKeepsItsText) {
+  namespace fs = std::filesystem;
+  using Mode = TextFileWriter::Mode;
+  const struct {
+    const char* what;
+    bool twoNames;
+    Mode mode;
+  } ways[] = {
+      {"renamed over", false, Mode::Replace},
+      {"copied into a file of two names", true, Mode::Replace},
+      {"an append renamed over", false, Mode::Append},
+      {"an append copied into a file of two names", true, Mode::Append},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    fs::remove_all(TempPath("meanwhile"));
+    fs::create_directory(TempPath("meanwhile"));
+    const std::string file = WriteTemp("meanwhile/a.net", "old\n");
+    const std::string other = TempPath("meanwhile/b.net");
+    if (way.twoNames) fs::create_hard_link(file, other);
+    TextFileWriter w;
+    ASSERT_TRUE(w.open(file, WriteEncoding::Utf8, way.mode));
+    w.writeLine("new");
+    fs::permissions(file, fs::perms(0444));
+    const WriteResult closed = w.close();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(closed.error(), EACCES);
+    EXPECT_EQ(closed.kept(), "");
+    EXPECT_EQ(ReadFile(file), "old\n");
+    if (way.twoNames) {
+      EXPECT_EQ(ReadFile(other), "old\n");
+    }
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0444));
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(TempPath("meanwhile"))) entries += e.exists();
+    EXPECT_EQ(entries, way.twoNames ? 2 : 1);  // no temporary left
+  }
+}
+
 // An append whose old file cannot be known whole fails with the system's reason before
 // anything is written, and the file keeps its text: through a temporary, a status of the old
 // file that fails, and a read of it that fails midway, which is never taken for its end; in
