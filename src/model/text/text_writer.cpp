@@ -81,7 +81,7 @@ WriteResult TextFileWriter::open(const std::string& name, WriteEncoding encoding
   }
   if (mode == Mode::Append && !direct_) {
     CountWritesAnew();
-    const int error = copyOldText(name, empty);
+    const int error = copyOldText(empty);
     if (fd_ < 0) return WriteResult::Failed(error);
     if (failed_) {
       const int copyError = error_;

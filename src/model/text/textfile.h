@@ -202,9 +202,10 @@ class TextFileWriter {
     Append,   // add a section to the end of a file: the old text, copied block by block, and
               // the section go to a temporary that replaces the file as in Replace (or
               // updates it in place), so that the file holds the old text, or the old text
-              // and the whole section, whatever becomes of the process. A file that may be
-              // written but not read cannot be copied: it is appended to as in AppendInPlace.
-              // The byte-order mark is written only into an empty file.
+              // and the whole section, whatever becomes of the process. A file whose old text
+              // cannot be read whole (one that may be written but not read too) is refused
+              // with the system's error and left as it was. The byte-order mark is written
+              // only into an empty file.
     AppendInPlace,  // add to the end of the file itself (a log that grows a line at a time);
               // the mark as in Append. A failure cuts the file back to its length at the
               // open, so no part of a line stays
@@ -261,14 +262,13 @@ class TextFileWriter {
   // Update in place (write_in_place.cpp): copies the finished temporary, synced by the
   // close, over the file's own bytes; error: why it was not Written.
   Update copyIntoTarget(int& error);
-  // Append (write_append.cpp): copies the text of the file an append replaces (name: the
-  // file; target_: the file it names) into the temporary, through the buffer, a block at a
-  // time; empty says whether there was none. A file that cannot be opened to be read is
-  // appended to in place instead. A failed status, read or write marks the write failed (a
+  // Append (write_append.cpp): copies the text of the file an append replaces (target_: the
+  // file the name names) into the temporary, through the buffer, a block at a time; empty
+  // says whether there was none. A failed status, read or write marks the write failed (a
   // failed read is never the end of the old text), and the open then fails, the file
-  // untouched. The error (errno) of a file that can be neither read nor written in place; 0
-  // when the append goes on.
-  int copyOldText(const std::string& name, bool& empty);
+  // untouched. The error (errno) of a file that cannot be opened to be read, which closes the
+  // writer (a file that does not exist is a new file); 0 when the append goes on.
+  int copyOldText(bool& empty);
   // Append in place (write_append_in_place.cpp): opens the file to write at its end; empty
   // says whether it holds nothing. cutBack cuts it back to its length at the open; a failure
   // is kept for the result.

@@ -4,8 +4,9 @@
 // only into an empty file.
 //
 // What a failure leaves: the old text, or the old text and the whole section, whatever
-// becomes of the process. An old text that cannot be read whole (a status or a read that
-// fails, never taken for its end) fails the open with the file untouched and no temporary.
+// becomes of the process. An old text that cannot be read whole (a file that may be written
+// but not read, a status or a read that fails, which is never taken for its end) fails the
+// open with the system's reason, the file untouched and no temporary left.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,9 +25,12 @@ namespace omrex {
 
 using namespace file_steps;
 
-int TextFileWriter::copyOldText(const std::string& name, bool& empty) {
+int TextFileWriter::copyOldText(bool& empty) {
   const int in = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) {
+    // A file that cannot be read (one its user may write but not read among them) is not
+    // appended to at all: its old text could be kept only by a write in place, which a
+    // failure or a kill midway would leave with part of a section at its end.
     const int error = errno;
     if (error == ENOENT) return 0;  // a new file
     ::close(fd_);
@@ -34,8 +38,7 @@ int TextFileWriter::copyOldText(const std::string& name, bool& empty) {
     ::unlink(tempName_.c_str());
     tempName_.clear();
     inPlace_ = false;
-    if (error != EACCES && error != EPERM) return error;
-    return openInPlace(name, empty) ? 0 : errno;
+    return error;
   }
   struct stat st;
   if (::fstat(in, &st) != 0) {

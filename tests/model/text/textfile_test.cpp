@@ -19,8 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "model/session/options.h"
 #include "model/session/dialogs.h"
+#include "model/session/options.h"
+#include "model/session/run_outcome.h"
 #include "model/text/text_routines.h"
 #include "support/another_user.h"
 #include "support/file_calls_answered.h"
@@ -842,8 +843,7 @@ TEST_F(TextFile, WriterGivesUpWithoutTouchingTheOldFile) {
 
 // An append gives the file the old text and the section together, at the close: until then
 // the file holds the old text alone. A file of two names gets the section under both and
-// keeps its mode, with no temporary left. A file its user may write but not read cannot be
-// copied: the section is appended to it in place.
+// keeps its mode, with no temporary left.
 TEST_F(TextFile, AnAppendChangesTheFileOnlyWhenItIsWhole) {
   const std::string old = std::string(size_t(3) << 19, 'o') + "\n";  // more than one block
   const std::string section = std::string(size_t(3) << 20, 's') + "\n";
@@ -865,31 +865,47 @@ TEST_F(TextFile, AnAppendChangesTheFileOnlyWhenItIsWhole) {
   for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
   EXPECT_EQ(files, 2);
 
-  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
-  constexpr uid_t kNobody = 65534;
-  constexpr gid_t kNogroup = 65534;
-  std::filesystem::create_directory(TempPath("shared"));
-  std::filesystem::permissions(TempPath("shared"), std::filesystem::perms(0777));
-  const std::string writeOnly = WriteTemp("shared/write only.omx", "old\n");
-  ASSERT_EQ(::chown(writeOnly.c_str(), kNobody, kNogroup), 0);
-  std::filesystem::permissions(writeOnly, std::filesystem::perms(0200));
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
-    TextFileWriter a;
-    if (!a.open(writeOnly, WriteEncoding::Utf8WithBom, TextFileWriter::Mode::Append)) ::_exit(3);
-    a.write("new\n");
-    ::_exit(a.close() ? 0 : 4);
+}
+
+// An append to a file that its user may write but not read (mode 222, written by a user
+// other than root, whom the mode does not bind) is refused with the system's reason: the old
+// text cannot be copied, and a section added in place would be left cut at the file's end by
+// a failure or a kill midway. The file keeps its bytes and its mode, no temporary is left,
+// and the file counts as not written, so that a batch run ends with 1.
+TEST_F(TextFile, AnAppendToAFileThatCannotBeReadIsRefused) {
+  namespace fs = std::filesystem;
+  fs::permissions(dir_, fs::perms(0755));
+  const std::string folder = TempPath("shared");
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms(0777));
+  const std::string old = "*Network old\n*Vertices 1\n1 \"a\"\n";
+  const std::string file = WriteTemp("shared/write only.omx", old);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadFile(writeOnly), "old\nnew\n");
-  files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(TempPath("shared"))) files += !e.is_directory();
-  EXPECT_EQ(files, 1);  // no temporary left
+  fs::permissions(file, fs::perms(0222));
+  const ChildRun run = AsAnotherUser(ui, folder, [&] {
+    const int64_t counted = TheRunOutcome().filesNotWritten;
+    TextFileWriter w;
+    const WriteResult opened =
+        w.open(file, WriteEncoding::Utf8WithBom, TextFileWriter::Mode::Append);
+    if (opened) {
+      w.writeLine("*Network new");
+      return w.close() ? 1 : 2;
+    }
+    WarnNotWritten(file, opened);
+    const RunOutcome& outcome = TheRunOutcome();
+    return outcome.filesNotWritten == counted + 1 && outcome.ExitCode() == 1 ? 0 : 3;
+  });
+  if (run.exitCode == 77) GTEST_SKIP() << "no user other than root to write as";
+  EXPECT_EQ(run.exitCode, 0);  // refused, and counted
+  EXPECT_EQ(run.warnings, std::vector<std::string>{test::NotWrittenWarning(file, EACCES)});
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0222));
+  fs::permissions(file, fs::perms(0644));
+  EXPECT_EQ(ReadFile(file), old);
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(folder)) entries += e.exists();
+  EXPECT_EQ(entries, 1);  // no temporary left
 }
 
 TEST_F(TextFile, BinaryWriterTakesTheTextFilesPath) {
