@@ -152,8 +152,34 @@ bool ReserveRoom(int fd, int64_t length, const struct stat& old) {
 }
 
 int OpenToWrite(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd >= 0) {
+  // The kind of the file is looked at before it is opened. A regular file is opened as a
+  // plain open opens it: where another program holds a lease on it, the open waits for that
+  // program to give way, as the system asks it to, and the system bounds the wait by its
+  // lease-break time (an open that would not wait fails at once, and the save with it).
+  // Anything else (no file yet, a pipe, a device) is opened without waiting.
+  struct stat st;
+  const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const int how = flags | O_WRONLY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), how, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  if (regular) {
+    // The name may have been given to something else between the look and the open, which
+    // was then opened as a regular file is: anything but a regular file is refused (EINVAL),
+    // and a later try looks again.
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+      error = errno;
+    else if (!S_ISREG(st.st_mode))
+      error = EINVAL;
+    if (error != 0) {
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+  } else {
     const int status = ::fcntl(fd, F_GETFL);
     if (status >= 0) (void)::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   }

@@ -47,8 +47,13 @@ size_t ReadAt(int fd, char* to, size_t n, int64_t offset);
 // holds on it.
 int WriteRefusalOf(const std::string& path);
 
-// Opens a file to write (flags: how to create it). A pipe that no one reads fails at once
-// (ENXIO) in place of waiting for a reader that may never come; writes then wait as usual.
+// Opens a file to write (flags: how to create it), by its kind, looked at first. A regular
+// file is opened as a plain open opens it: one that another program holds a lease on is
+// opened once that program gives way, or once the system's lease-break time is over (an
+// interrupted wait goes on); a name that no longer names a regular file once it is open is
+// refused (EINVAL). Anything else never makes the program wait: a pipe that no one reads
+// fails at once (ENXIO) in place of waiting for a reader that may never come; writes then
+// wait as usual.
 int OpenToWrite(const std::string& path, int flags);
 
 // Where a write goes: into new room (a temporary), into the temporary of an append, into

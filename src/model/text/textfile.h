@@ -193,8 +193,12 @@ class [[nodiscard]] WriteResult {
 // after the rename fails it with the new text under the file's name, as that may not
 // outlast a crash. A folder that the process may write but not open (EACCES: a drop folder
 // of mode 333) cannot be synced by it at all: there the names are left to the file system,
-// and the save goes on without the sync. What a rename cannot replace is written directly:
-// a device or a pipe. A symbolic link stays a link; the file it names is replaced.
+// and the save goes on without the sync. A file updated or appended to in place that another
+// program holds a lease on (a file server's, for a file its users have open) is opened once
+// that program gives the lease up, as the system asks it to, or once the system's lease-break
+// time is over, and then written as any other. What a rename cannot replace is written
+// directly: a device or a pipe, which never makes the program wait at its open. A symbolic
+// link stays a link; the file it names is replaced.
 class TextFileWriter {
  public:
   enum class Mode {

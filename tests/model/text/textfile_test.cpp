@@ -1,6 +1,7 @@
 #include "model/text/textfile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -563,6 +564,162 @@ TEST_F(TextFile, AFileIsNeverOpenedToFindWhetherItMayBeWritten) {
   EXPECT_EQ(ReadFile(leased), "new\n");
 }
 
+// The holder of a read lease on a file, as a file server holds one on each file its users
+// have open: a child process, which the system asks (SIGIO) to give the lease up when
+// another opens the file to write. One that gives way gives the lease up when asked; one
+// that never does keeps it until the system breaks it, or until it is ended. It tells the
+// test, through a pipe, that it holds the lease ('h', or 'n' where none can be taken) and
+// that it was asked ('a', before it gives way).
+class LeaseHolder {
+ public:
+  LeaseHolder(const std::string& file, bool givesWay) {
+    int reports[2];
+    if (::pipe2(reports, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(reports[0]);
+      Hold(file, givesWay, reports[1]);
+    }
+    ::close(reports[1]);
+    reports_ = reports[0];
+    char said = 0;
+    holds_ = pid_ > 0 && ::read(reports_, &said, 1) == 1 && said == 'h';
+  }
+  ~LeaseHolder() { End(); }
+  LeaseHolder(const LeaseHolder&) = delete;
+  LeaseHolder& operator=(const LeaseHolder&) = delete;
+
+  bool Holds() const { return holds_; }
+  // Ends the holder once it has been asked to give the lease up, from a thread of the test,
+  // while the test waits for the lease in a save: the lease goes with its holder.
+  void EndOnceAsked() {
+    ender_ = std::thread([this] {
+      char said = 0;
+      while (::read(reports_, &said, 1) == 1 && said != 'a') {
+      }
+      asked_ = said == 'a';
+      ::kill(pid_, SIGKILL);
+    });
+  }
+  // Ends the holder; whether it had been asked to give the lease up.
+  bool End() {
+    if (ender_.joinable()) ender_.join();
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+      char said = 0;
+      while (::read(reports_, &said, 1) == 1) asked_ = asked_ || said == 'a';
+    }
+    if (reports_ >= 0) ::close(reports_);
+    reports_ = -1;
+    return asked_;
+  }
+
+ private:
+  static inline int held_ = -1, told_ = -1;
+  static inline bool givesWay_ = false;
+  static void Asked(int) {
+    (void)!::write(told_, "a", 1);
+    if (givesWay_) (void)::fcntl(held_, F_SETLEASE, F_UNLCK);
+  }
+  [[noreturn]] static void Hold(const std::string& file, bool givesWay, int told) {
+    told_ = told;
+    givesWay_ = givesWay;
+    struct sigaction asked {};
+    asked.sa_handler = Asked;
+    sigemptyset(&asked.sa_mask);
+    held_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (held_ < 0 || ::sigaction(SIGIO, &asked, nullptr) != 0 ||
+        ::fcntl(held_, F_SETLEASE, F_RDLCK) != 0) {
+      (void)!::write(told_, "n", 1);
+      ::_exit(0);
+    }
+    (void)!::write(told_, "h", 1);
+    for (;;) ::pause();
+  }
+
+  pid_t pid_ = -1;
+  int reports_ = -1;
+  bool holds_ = false;
+  bool asked_ = false;
+  std::thread ender_;
+};
+
+// The system's lease-break time set to one second while it lives, where the test may write
+// it, and set back after.
+class ShortLeaseBreak {
+ public:
+  ShortLeaseBreak() {
+    std::ifstream in(kSetting);
+    if (!(in >> old_)) return;
+    std::ofstream out(kSetting);
+    set_ = static_cast<bool>(out << 1 << std::flush);
+  }
+  ~ShortLeaseBreak() {
+    if (set_) std::ofstream(kSetting) << old_ << std::flush;
+  }
+  bool Set() const { return set_; }
+
+ private:
+  static constexpr const char* kSetting = "/proc/sys/fs/lease-break-time";
+  long old_ = 0;
+  bool set_ = false;
+};
+
+// A file that another program holds a read lease on, written in place (a file of two names,
+// saved or appended to, and a file appended to in place): the open waits for the holder to
+// give way, as the system asks it to, and the file then gets the new text under every name.
+// A holder that never gives way holds up the save until the system breaks the lease (its
+// lease-break time lowered to a second for the test), or, where the test may not lower it,
+// until the holder is ended; the save then goes through all the same.
+TEST_F(TextFile, ALeasedFileIsWrittenOnceItsHolderGivesWay) {
+  namespace fs = std::filesystem;
+  using Mode = TextFileWriter::Mode;
+  const struct {
+    const char* what;
+    Mode mode;
+    bool twoNames;
+    bool givesWay;
+  } cases[] = {
+      {"a save into a file of two names", Mode::Replace, true, true},
+      {"an append to a file of two names", Mode::Append, true, true},
+      {"an append in place", Mode::AppendInPlace, false, true},
+      {"a save into a file of two names, held on", Mode::Replace, true, false},
+      {"an append in place, held on", Mode::AppendInPlace, false, false},
+  };
+  const ShortLeaseBreak shortBreak;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(TempPath("leased"));
+    fs::create_directory(TempPath("leased"));
+    const std::string file = WriteTemp("leased/a.net", "old\n");
+    const std::string other = TempPath("leased/b.net");
+    if (c.twoNames) fs::create_hard_link(file, other);
+    LeaseHolder holder(file, c.givesWay);
+    if (!holder.Holds()) GTEST_SKIP() << "no lease can be taken here";
+    if (!c.givesWay && !shortBreak.Set()) holder.EndOnceAsked();
+    TextFileWriter w;
+    const WriteResult opened = w.open(file, WriteEncoding::Utf8, c.mode);
+    EXPECT_TRUE(opened) << opened.reason();
+    w.writeLine("new");
+    const WriteResult closed = w.close();
+    EXPECT_TRUE(closed) << closed.reason();
+    const bool asked = holder.End();
+    if (c.givesWay) {
+      EXPECT_TRUE(asked);  // the lease was met, and given up
+    }
+    const std::string expected = c.mode == Mode::Replace ? "new\n" : "old\nnew\n";
+    EXPECT_EQ(ReadFile(file), expected);
+    if (c.twoNames) {
+      EXPECT_EQ(ReadFile(other), expected);
+    }
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(TempPath("leased"))) entries += e.exists();
+    EXPECT_EQ(entries, c.twoNames ? 2 : 1);  // no temporary left
+  }
+}
+
 // A sync of the new text that fails (EIO) fails the save before the file changes, whether
 // the temporary is to be renamed over the file, copied into a file of two names or renamed
 // over a file appended to: the old text stays under every name and no temporary is left. A
@@ -1105,7 +1262,8 @@ TEST_F(TextFile, WriterRefusesAPipeThatNoOneReadsAtOnce) {
   const std::string fifo = TempPath("pipe.net");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   TextFileWriter w;
-  for (TextFileWriter::Mode mode : {TextFileWriter::Mode::Replace, TextFileWriter::Mode::Append})
+  for (TextFileWriter::Mode mode : {TextFileWriter::Mode::Replace, TextFileWriter::Mode::Append,
+                                    TextFileWriter::Mode::AppendInPlace})
     EXPECT_FALSE(w.open(fifo, WriteEncoding::Utf8, mode));
   EXPECT_FALSE(FileWriteTest(fifo));
   // Read by someone: written in place, the pipe stays.
