@@ -492,7 +492,9 @@ TEST_F(TextFile, WriterNeverReplacesAFileItMayNotWrite) {
   for (const bool another : {false, true}) {
     SCOPED_TRACE(another ? "another user" : "the test's own user");
     WriteTemp("user/keep.net", "protected\n");
-    if (another) ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    if (another) {
+      ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
     fs::permissions(file, fs::perms(0444));
     int code = 0;
     if (another) {
