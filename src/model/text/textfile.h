@@ -212,7 +212,8 @@ class TextFileWriter {
               // only into an empty file.
     AppendInPlace,  // add to the end of the file itself (a log that grows a line at a time);
               // the mark as in Append. A failure cuts the file back to its length at the
-              // open, so no part of a line stays
+              // open, so no part of a line stays; a file whose length cannot be had there is
+              // refused with the system's error
     New       // make a file of a name not yet taken (open fails with errno EEXIST when
               // anything has it) and write it in place
   };
