@@ -50,6 +50,20 @@ class TextFile : public OmrexTest {
     EXPECT_EQ(r.lineNumber(), static_cast<int64_t>(out.size()));
     return out;
   }
+
+  // A folder of the test's own, emptied: the path of TempPath(name).
+  std::string FreshFolder(const std::string& name) {
+    std::filesystem::remove_all(TempPath(name));
+    std::filesystem::create_directory(TempPath(name));
+    return TempPath(name);
+  }
+
+  // How many names stand in a folder (a temporary left behind is one more).
+  static int EntriesIn(const std::string& folder) {
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) entries += e.exists();
+    return entries;
+  }
 };
 
 TEST_F(TextFile, ReaderAcceptsEveryLineEnd) {
@@ -507,9 +521,7 @@ TEST_F(TextFile, WriterNeverReplacesAFileItMayNotWrite) {
     EXPECT_EQ(code, 0) << (code > 0 ? ways[code - 1].what : "");
     EXPECT_EQ(ReadFile(file), "protected\n");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0444));
-    int entries = 0;
-    for (const auto& e : fs::directory_iterator(folder)) entries += e.exists();
-    EXPECT_EQ(entries, 1);  // no temporary left
+    EXPECT_EQ(EntriesIn(folder), 1);  // no temporary left
     fs::remove(file);
   }
 }
@@ -693,8 +705,7 @@ TEST_F(TextFile, ALeasedFileIsWrittenOnceItsHolderGivesWay) {
   const ShortLeaseBreak shortBreak;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(TempPath("leased"));
-    fs::create_directory(TempPath("leased"));
+    FreshFolder("leased");
     const std::string file = WriteTemp("leased/a.net", "old\n");
     const std::string other = TempPath("leased/b.net");
     if (c.twoNames) fs::create_hard_link(file, other);
@@ -716,9 +727,7 @@ TEST_F(TextFile, ALeasedFileIsWrittenOnceItsHolderGivesWay) {
     if (c.twoNames) {
       EXPECT_EQ(ReadFile(other), expected);
     }
-    int entries = 0;
-    for (const auto& e : fs::directory_iterator(TempPath("leased"))) entries += e.exists();
-    EXPECT_EQ(entries, c.twoNames ? 2 : 1);  // no temporary left
+    EXPECT_EQ(EntriesIn(TempPath("leased")), c.twoNames ? 2 : 1);  // no temporary left
   }
 }
 
@@ -741,8 +750,7 @@ TEST_F(TextFile, ASyncOfTheNewTextThatFailsKeepsTheOldFile) {
   for (const auto& way : ways) {
     for (const int error : {EIO, EINTR}) {
       SCOPED_TRACE(std::string(way.what) + ", " + std::strerror(error));
-      std::filesystem::remove_all(TempPath("sync"));
-      std::filesystem::create_directory(TempPath("sync"));
+      FreshFolder("sync");
       const std::string file = WriteTemp("sync/a.net", "old\n"), other = TempPath("sync/b.net");
       if (way.twoNames) std::filesystem::create_hard_link(file, other);
       // The sync of every file (no folder) fails; an interruption comes once for each.
@@ -766,9 +774,7 @@ TEST_F(TextFile, ASyncOfTheNewTextThatFailsKeepsTheOldFile) {
       if (way.twoNames) {
         EXPECT_TRUE(ReadFile(other) == expected);
       }
-      int entries = 0;
-      for (const auto& e : std::filesystem::directory_iterator(TempPath("sync"))) entries += e.exists();
-      EXPECT_EQ(entries, way.twoNames ? 2 : 1);  // no temporary left
+      EXPECT_EQ(EntriesIn(TempPath("sync")), way.twoNames ? 2 : 1);  // no temporary left
     }
   }
 }
@@ -793,8 +799,7 @@ TEST_F(TextFile, AFileMadeReadOnlyWhileItIsWrittenKeepsItsText) {
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.what);
-    fs::remove_all(TempPath("meanwhile"));
-    fs::create_directory(TempPath("meanwhile"));
+    FreshFolder("meanwhile");
     const std::string file = WriteTemp("meanwhile/a.net", "old\n");
     const std::string other = TempPath("meanwhile/b.net");
     if (way.twoNames) fs::create_hard_link(file, other);
@@ -811,9 +816,7 @@ TEST_F(TextFile, AFileMadeReadOnlyWhileItIsWrittenKeepsItsText) {
       EXPECT_EQ(ReadFile(other), "old\n");
     }
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0444));
-    int entries = 0;
-    for (const auto& e : fs::directory_iterator(TempPath("meanwhile"))) entries += e.exists();
-    EXPECT_EQ(entries, way.twoNames ? 2 : 1);  // no temporary left
+    EXPECT_EQ(EntriesIn(TempPath("meanwhile")), way.twoNames ? 2 : 1);  // no temporary left
   }
 }
 
@@ -854,9 +857,7 @@ TEST_F(TextFile, AnAppendWhoseOldTextCannotBeReadKeepsTheFile) {
     if (run.exitCode == 77) GTEST_SKIP() << "no calls can be answered here";
     EXPECT_EQ(run.exitCode, 2);  // the open failed, with the reason
     EXPECT_TRUE(ReadFile(file) == old) << ReadFile(file).size() << " bytes";
-    int entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) entries += e.exists();
-    EXPECT_EQ(entries, 1);  // no temporary left
+    EXPECT_EQ(EntriesIn(dir_), 1);  // no temporary left
   }
 }
 
@@ -1062,9 +1063,7 @@ TEST_F(TextFile, AnAppendToAFileThatCannotBeReadIsRefused) {
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0222));
   fs::permissions(file, fs::perms(0644));
   EXPECT_EQ(ReadFile(file), old);
-  int entries = 0;
-  for (const auto& e : fs::directory_iterator(folder)) entries += e.exists();
-  EXPECT_EQ(entries, 1);  // no temporary left
+  EXPECT_EQ(EntriesIn(folder), 1);  // no temporary left
 }
 
 TEST_F(TextFile, BinaryWriterTakesTheTextFilesPath) {
@@ -1128,8 +1127,7 @@ TEST_F(TextFile, WriterUpdatesEveryNameOfAFile) {
   const std::string longer(3 << 20, 'L');  // more than the writers' buffer
   for (const auto& w : writers) {
     SCOPED_TRACE(w.kind);
-    std::filesystem::remove_all(TempPath("names"));
-    std::filesystem::create_directory(TempPath("names"));
+    FreshFolder("names");
     const std::string first = WriteTemp("names/first.net", "the old bytes\n");
     const std::string second = TempPath("names/second.net");
     std::filesystem::create_hard_link(first, second);
