@@ -27,10 +27,13 @@ bool Framed(const QWidget& w) {
 }
 
 // The frame margins the window system told for the window, shown or not; none while it
-// has not.
+// has not. A window not framed yet has its client area at its frame's top left corner:
+// where the window manager has not told the frame, the window system reckons margins from
+// the window itself, and those only tell that a size asked is not taken yet.
 QMargins KnownMargins(const QWidget& w) {
   if (!Framed(w) || !w.testAttribute(Qt::WA_WState_Created) || w.windowHandle() == nullptr) return {};
-  return w.windowHandle()->frameMargins();
+  const QMargins m = w.windowHandle()->frameMargins();
+  return m.left() > 0 || m.top() > 0 ? m : QMargins();
 }
 
 // The window's frame margins, else those of another shown window of the program.
@@ -52,18 +55,25 @@ void MoveClientBy(QWidget& window, int dx, int dy) {
 }
 
 // Takes a frame's place once more when the window system tells the window's frame: a
-// window placed before it was framed may have been placed by its client area. However late
-// the frame comes (a window manager slowed by a busy machine frames a window after the
-// program has shown, moved or even activated it), the frame lies on the screen once known.
+// window placed before it was framed has been placed by its client area, by a frame
+// foreseen from another window. However late the frame comes (a window manager slowed by
+// a busy machine frames a window after the program has shown, moved or even activated it),
+// the frame stands at the place meant, whole on the screen, once known.
+//
+// While a window manager frames a window, the place the window system tells may be an old
+// one for a moment (it answers a request made before, or tells where the window stood
+// while it was being framed): a place told is never taken for one the window keeps. Each
+// time the window system tells a place other than the one meant, the window is asked there
+// again, until it tells that place; a window manager that keeps refusing it keeps its own
+// after a few requests.
 class FrameSettler : public QObject {
  public:
   static void Watch(QWidget& window, const ScreenRect& rect) {
     FrameSettler* settler = Of(window);
     if (settler == nullptr) settler = new FrameSettler(window);
     settler->rect_ = rect;
-    settler->client_ = window.geometry().topLeft();
     settler->pending_ = true;
-    settler->placeKept_ = true;
+    settler->requests_ = 0;
   }
   static void Forget(QWidget& window) {
     if (FrameSettler* settler = Of(window)) settler->pending_ = false;
@@ -71,27 +81,39 @@ class FrameSettler : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched != &window_ || !pending_) return false;
+    // The events of its own requests tell nothing of the window system.
+    if (watched != &window_ || !pending_ || requesting_) return false;
     // The window manager frames a window before it maps it: the frame is known by the time
     // the window is made active or, for one shown without taking the keyboard, first painted.
     const QEvent::Type t = e->type();
     if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show && t != QEvent::WindowActivate &&
         t != QEvent::Paint)
       return false;
-    // Moved since by someone else: that place holds, kept on the screen once the frame is
-    // known.
-    if (window_.geometry().topLeft() != client_) placeKept_ = false;
-    if (!window_.isVisible() || KnownMargins(window_).isNull()) return false;
-    pending_ = false;
-    // The place meant; the client keeps its size unless the frame now runs off the screen.
-    const ScreenRect frame = KnownFrameRect(window_);
-    if (placeKept_ && (frame.left != rect_.left || frame.top != rect_.top))
-      MoveClientBy(window_, rect_.left - frame.left, rect_.top - frame.top);
-    KeepInsideScreen(window_);
+    const QMargins m = KnownMargins(window_);
+    if (!window_.isVisible() || m.isNull()) return false;
+    // The place meant, at the frame's true size, whole on the screen.
+    const QSize client = window_.geometry().size();
+    const ScreenRect sized{rect_.left, rect_.top, client.width() + m.left() + m.right(),
+                           client.height() + m.top() + m.bottom()};
+    const ScreenRect want = FitInside(sized, AvailableScreenOf(sized));
+    if (KnownFrameRect(window_) == want || requests_ == kMostRequests) {
+      pending_ = false;
+      return false;
+    }
+    ++requests_;
+    requesting_ = true;
+    if (want.width != sized.width || want.height != sized.height)
+      window_.resize(std::max(1, want.width - m.left() - m.right()), std::max(1, want.height - m.top() - m.bottom()));
+    const QPoint at = window_.geometry().topLeft();
+    MoveClientBy(window_, want.left + m.left() - at.x(), want.top + m.top() - at.y());
+    requesting_ = false;
     return false;
   }
 
  private:
+  // Requests for the place meant before the window manager's place holds.
+  static constexpr int kMostRequests = 8;
+
   static FrameSettler* Of(QWidget& window) {
     for (QObject* child : window.children())
       if (auto* settler = dynamic_cast<FrameSettler*>(child)) return settler;
@@ -100,10 +122,10 @@ class FrameSettler : public QObject {
   explicit FrameSettler(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
 
   QWidget& window_;
-  ScreenRect rect_;
-  QPoint client_;  // where the client area was put
+  ScreenRect rect_;  // the frame meant
   bool pending_ = false;
-  bool placeKept_ = true;  // no one else has moved the window since
+  bool requesting_ = false;  // moving the window itself
+  int requests_ = 0;         // moves requested since the frame became known
 };
 
 int64_t OverlapArea(const ScreenRect& a, const ScreenRect& b) {
