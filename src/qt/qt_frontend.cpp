@@ -115,8 +115,9 @@ void QtFrontend::UnregisterWindow(QWidget* window) {
 }
 
 QWidget* QtFrontend::AskingWindow() const {
-  QWidget* active = QApplication::activeWindow();
-  if (active != nullptr && active->isVisible()) return active;
+  // The window the user works in, also while a dialog just closed has left none active yet.
+  QWidget* working = WorkingWindow();
+  if (working != nullptr && working->isVisible()) return working;
   for (const auto& w : windows_)
     if (!w.isNull() && w->isVisible()) return w;
   return nullptr;

@@ -382,6 +382,13 @@ class ActiveWindows : public QObject {
   // program placed it), whole on the screen, in front, with the keyboard. A window that
   // closes with the keyboard leaves it to the window the user worked in before it.
   bool eventFilter(QObject* watched, QEvent* e) override {
+    // The sizes the window system tells as the dialog opens may be those of requests made
+    // before: only the program's own resizes count.
+    if (!opening_.empty() && ((e->type() == QEvent::Resize && !e->spontaneous()) || e->type() == QEvent::Paint ||
+                              e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)) {
+      Opening(watched, e->type());
+      return false;
+    }
     if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (w == nullptr || !w->isWindow()) return false;
@@ -394,8 +401,13 @@ class ActiveWindows : public QObject {
       if (w->isModal()) {
         // Qt has centred it by the client areas, or not at all where a window manager
         // places a window that gives no place of its own; the show event comes before the
-        // window is mapped, so the place given here is the one it opens at.
-        if (!w->testAttribute(Qt::WA_Moved)) CentreFrameOn(*w, Opener(*w));
+        // window is mapped, so the place given here is the one it opens at. A dialog centred
+        // so is centred again at each opening, wherever it was left.
+        if (!w->testAttribute(Qt::WA_Moved) || w->property(kCentredOnOpening).toBool()) {
+          w->setProperty(kCentredOnOpening, true);
+          CentreFrameOn(*w, Opener(*w));
+          opening_.emplace_back(w);
+        }
         KeepInsideScreen(*w);
         RaiseWindow(*w);
         w->activateWindow();
@@ -428,6 +440,8 @@ class ActiveWindows : public QObject {
   // A window the program made active while the menu or list was open (ShowInFront: a
   // command drew in the Draw window) is the one the user works in: Qt takes no activation
   // while a popup is open, so it gets the keyboard and comes to the top now.
+  // The keyboard is handed over once: a window manager that refuses that activation leaves
+  // the keyboard where it is, and a menu closed later gives it to the window it belongs to.
   static void PopupsClosed(const QWidget& popup) {
     if (const ActiveWindows* self = Instance();
         self != nullptr && !self->asked_.isNull() && self->askedUnderPopup_) {
@@ -443,6 +457,8 @@ class ActiveWindows : public QObject {
                 return;
               to->activateWindow();
               RaiseWindow(*to);
+              if (ActiveWindows* self = Instance(); self != nullptr && self->asked_ == to)
+                self->askedUnderPopup_ = false;
             },
             Qt::QueuedConnection);
         return;
@@ -454,6 +470,30 @@ class ActiveWindows : public QObject {
       return;
     owner->activateWindow();
     RaiseWindow(*owner);
+  }
+
+  // A dialog centred as it opens that takes another size before it is painted with the
+  // keyboard (a message box sizes itself to its text as it shows, and again once its text is
+  // laid out) is centred again at that size. Once the user has it, it stays where it is.
+  void Opening(QObject* watched, QEvent::Type t) {
+    opening_.erase(std::remove_if(opening_.begin(), opening_.end(),
+                                  [](const QPointer<QWidget>& w) { return w.isNull() || !w->isVisible(); }),
+                   opening_.end());
+    if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress) {
+      const auto* w = qobject_cast<const QWidget*>(watched);
+      if (w != nullptr)
+        opening_.erase(std::remove(opening_.begin(), opening_.end(), w->window()), opening_.end());
+      return;
+    }
+    const auto at = std::find(opening_.begin(), opening_.end(), watched);
+    if (at == opening_.end()) return;
+    QWidget& dialog = **at;
+    if (t == QEvent::Paint) {
+      if (dialog.isActiveWindow()) opening_.erase(at);
+      return;
+    }
+    CentreFrameOn(dialog, Opener(dialog));
+    KeepInsideScreen(dialog);
   }
 
   // The window that opened dialog: its parent's, else the window the user works in.
@@ -472,7 +512,10 @@ class ActiveWindows : public QObject {
   void Seen() {
     QWidget* active = QApplication::activeWindow();
     if (active == nullptr || !Framed(*active)) return;
-    if (active == asked_) asked_.clear();
+    if (active == asked_) {
+      asked_.clear();
+      askedUnderPopup_ = false;
+    }
 
     if (seen_.empty() || seen_.back() != active) raiseDue_ = true;
     seen_.erase(std::remove_if(seen_.begin(), seen_.end(),
@@ -491,7 +534,10 @@ class ActiveWindows : public QObject {
     return instance;
   }
 
+  static constexpr const char* kCentredOnOpening = "omrexCentredOnOpening";
+
   std::vector<QPointer<QWidget>> seen_;
+  std::vector<QPointer<QWidget>> opening_;  // dialogs centred as they open, not painted yet
   QPointer<QWidget> asked_;  // made active by the program, not yet told active
   // asked_ was made active while a menu or a list was open: it takes the keyboard when the
   // last one closes. A window asked for with none open is left to the window system.

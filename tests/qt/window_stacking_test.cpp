@@ -38,11 +38,17 @@
 
 #include <xcb/xcb.h>
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +69,7 @@
 #include "qt/wrapping_menu_bar.h"
 #include "model/session/report.h"
 #include "ui/repeat_command.h"
+#include "ui/settings.h"
 
 namespace omrex::test {
 namespace {
@@ -70,16 +77,21 @@ namespace {
 // Set in the process that runs a test on the X server: "openbox" or "none", the window
 // manager the test runs with.
 constexpr const char* kOnX = "OMREX_STACKING_X";
+// Set there too when the test runs with a window manager: its process's id.
+constexpr const char* kManagerPid = "OMREX_STACKING_WM_PID";
 
 struct Setting {
   const char* screen;  // the X server's screen, WIDTHxHEIGHT
   bool manager;        // with openbox
   bool files = true;   // started on karate.net and its factions, else on no file
+  // The settings keep the main window's place in the screen's bottom right corner, and the
+  // window manager frames the windows of the start-up only after the program has shown them.
+  bool lateStart = false;
 };
 
 std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
   return std::string("screen") + info.param.screen + (info.param.manager ? "_openbox" : "_bare") +
-         (info.param.files ? "" : "_nofiles");
+         (info.param.files ? "" : "_nofiles") + (info.param.lateStart ? "_latestart" : "");
 }
 
 bool OnXServer() { return std::getenv(kOnX) != nullptr; }
@@ -312,22 +324,120 @@ void Xdo(const QStringList& args) {
   ASSERT_EQ(xdo.exitCode(), 0) << Ss(QString::fromLocal8Bit(xdo.readAllStandardError()));
 }
 
+// The window manager the test runs with; 0 without one.
+pid_t ManagerPid() {
+  const char* pid = std::getenv(kManagerPid);
+  return pid != nullptr ? static_cast<pid_t>(std::atol(pid)) : 0;
+}
+
+// The state of process pid as the system has it ('T' stopped); '?' when it cannot tell.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t name = line.rfind(')');
+  return name != std::string::npos && name + 2 < line.size() ? line[name + 2] : '?';
+}
+
+// The X server has taken every request the program made so far: it answers them in order.
+void ServerCaughtUp() {
+  free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
+}
+
+// Holds the window manager's answers back while it lives: its process stands stopped, so a
+// window the program shows meanwhile is framed, placed and made active only once it lets go,
+// after the program has done all it does at the showing, as a window manager slowed down by
+// a busy machine frames it late. Without a window manager it holds nothing.
+class ManagerHeld {
+ public:
+  ManagerHeld() : pid_(ManagerPid()) {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGSTOP);
+    EXPECT_TRUE(WaitFor([this] { return ProcessState(pid_) == 'T'; })) << "the window manager did not stop";
+  }
+  ManagerHeld(const ManagerHeld&) = delete;
+  ManagerHeld& operator=(const ManagerHeld&) = delete;
+  ~ManagerHeld() { LetGo(); }
+  // Once the X server has every request the program made, the window manager takes them.
+  void LetGo() {
+    if (pid_ <= 0) return;
+    QCoreApplication::processEvents();
+    ServerCaughtUp();
+    ::kill(pid_, SIGCONT);
+    pid_ = 0;
+  }
+
+ private:
+  pid_t pid_;
+};
+
+// Asks the window manager for the frame of a window of the test's own and waits for its
+// answer: it takes requests in the order they came, so by then it has taken every request
+// the program made before. Without one, the X server's answer tells the same of it.
+void ManagerCaughtUp() {
+  xcb_connection_t* c = Connection();
+  if (!ManagerRunning()) {
+    ServerCaughtUp();
+    return;
+  }
+  const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
+  const xcb_window_t probe = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, Root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = probe;
+  e.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(c, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+  const bool answered = WaitFor([&] {
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    const bool told = p != nullptr && xcb_get_property_value_length(p) == 16;
+    free(p);
+    return told;
+  });
+  xcb_destroy_window(c, probe);
+  xcb_flush(c);
+  EXPECT_TRUE(answered) << "the window manager did not answer";
+}
+
 // ---------------------------------------------------------------- the fixture
 
 class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterface<Setting> {
  protected:
+  // The main window's client size the settings keep (Setting::lateStart).
+  static constexpr int kStoredWidth = 520, kStoredHeight = 420;
+
   void SetUp() override {
     if (!OnXServer()) return;  // the test runs in a process of its own on an X server
-    ProgramTest::SetUp();
+    OmrexTest::SetUp();
+    const Setting& s = GetParam();
+    if (s.lateStart) {
+      // The main window's client area, by which a window is placed before its frame is
+      // known, fills the screen's bottom right corner.
+      const int width = std::atoi(s.screen), height = std::atoi(std::strchr(s.screen, 'x') + 1);
+      WriteTemp(SettingsFileName, "Form1.Left " + std::to_string(width - kStoredWidth) + "\nForm1.Top " +
+                                      std::to_string(height - kStoredHeight) + "\nForm1.ClientWidth " +
+                                      std::to_string(kStoredWidth) + "\nForm1.ClientHeight " +
+                                      std::to_string(kStoredHeight) + "\n");
+    }
+    ASSERT_TRUE(Start());
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     ASSERT_NE(Connection(), nullptr);
-    if (GetParam().manager) {
+    if (s.manager) {
       ASSERT_TRUE(WaitFor(ManagerRunning)) << "openbox did not start";
     }
     // As the program starts: the files named on its command line.
     std::vector<std::string> files;
-    if (GetParam().files) files = {Example("karate.net"), Example("karate_factions.clu")};
-    ASSERT_TRUE(program->Show(files, dir_.string()));
+    if (s.files) files = {Example("karate.net"), Example("karate_factions.clu")};
+    {
+      std::optional<ManagerHeld> held;
+      if (s.lateStart) held.emplace();
+      ASSERT_TRUE(program->Show(files, dir_.string()));
+    }
     ASSERT_TRUE(WaitFor([this] { return XPlace(Main()) == Main().geometry().topLeft() && Viewable(Main().winId()); }))
         << Describe();
   }
@@ -383,6 +493,7 @@ class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterf
       manager.start("openbox", {"--sm-disable"});
       ASSERT_TRUE(manager.waitForStarted(120000))
           << "openbox could not be started (scripts/setup installs it)";
+      env.insert(kManagerPid, QString::number(manager.processId()));
     }
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcess run;
@@ -1198,19 +1309,41 @@ class WindowPopupsTest : public WindowStackingTest {
   // inside, which answers it.
   void WhileAsking(const std::string& step, const std::string& name, const std::function<void()>& open,
                    const std::function<void(QWidget&)>& inside) {
+    WhileAsking(step, name, "", open, inside, nullptr);
+  }
+  // The same for the dialog named name with the title given (any title when empty); with the
+  // window manager held, it lets it go once the program has shown the dialog.
+  void WhileAsking(const std::string& step, const std::string& name, const std::string& title,
+                   const std::function<void()>& open, const std::function<void(QWidget&)>& inside,
+                   std::optional<ManagerHeld>* held) {
     bool asked = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
       QWidget* dialog = Shown(name);
-      if (asked || dialog == nullptr) return;
+      if (asked || dialog == nullptr || (!title.empty() && Ss(dialog->windowTitle()) != title)) return;
       asked = true;
       poll.stop();
+      if (held != nullptr && held->has_value()) (*held)->LetGo();
       ExpectInFront(step, name);
       inside(*dialog);
     });
     poll.start(20);
     open();
     ASSERT_TRUE(WaitFor([&asked] { return asked; })) << step << ": " << name << " did not open; " << Describe();
+  }
+
+  // Lets the program and the window manager finish what they do with window: rounds of the
+  // program taking what the X server told it and the window manager taking the program's
+  // requests, until a round moves nothing.
+  static void Settle(const QWidget& window) {
+    for (int round = 0; round < 20; ++round) {
+      const ScreenRect before = XFrame(window);
+      QCoreApplication::processEvents();
+      ManagerCaughtUp();
+      QCoreApplication::processEvents();
+      if (XFrame(window) == before) return;
+    }
+    ADD_FAILURE() << NameOf(window) << " never stands still; " << Describe();
   }
 
   // The dialog centred over the frame of the window that opened it, as the X server has
@@ -1232,6 +1365,11 @@ class WindowPopupsTest : public WindowStackingTest {
     };
     EXPECT_TRUE(WaitFor(at)) << step << ": " << NameOf(dialog) << " stands at " << Show(d) << ", "
                              << NameOf(owner) << " at " << Show(o) << ", on a screen of " << Show(screen);
+    // And stays there once the program and the window manager are done with it.
+    Settle(dialog);
+    EXPECT_TRUE(at()) << step << ": " << NameOf(dialog) << " moved to " << Show(d) << ", " << NameOf(owner)
+                      << " at " << Show(o) << ", on a screen of " << Show(screen) << " (the program has them at "
+                      << Show(FrameRect(dialog)) << " and " << Show(FrameRect(owner)) << ")";
   }
 
   // Pixels a frame foreseen before the window manager told it may be off by.
@@ -1401,6 +1539,182 @@ TEST_P(WindowPopupsTest, DialogsOpenCentredOverTheWindowThatOpenedThem) {
 OMREX_ON_X_SERVER(Screen1024x768Bare, WindowPopupsTest, "1024x768", false);
 OMREX_ON_X_SERVER(Screen1600x1000Bare, WindowPopupsTest, "1600x1000", false);
 OMREX_ON_X_SERVER(Screen1600x1000Openbox, WindowPopupsTest, "1600x1000", true);
+
+// ---------------------------------------------------------------- dialogs at every opening
+
+class DialogPlacesOnXTest : public WindowPopupsTest {
+ protected:
+  // The user's keys through the menus to item.
+  QStringList KeysTo(const char* item) {
+    const QStringList keys = MenuKeys(Action(item));
+    EXPECT_FALSE(keys.isEmpty()) << item;
+    return QStringList{"key"} + keys;
+  }
+  // The user closes dialog: by the window manager's close, or by key.
+  static void Close(QWidget& dialog, bool byManager, const char* key) {
+    if (byManager)
+      CloseByWindowManager(dialog);
+    else
+      Xdo({"key", key});
+  }
+};
+
+// Each kind of dialog that asks, opened ten times by the user's keys, opens centred over the
+// window that opened it, whole on the screen, and stays there: the Weak Components query and
+// a warning over the main window; the file dialog's own boxes over the file dialog (its "File
+// not found" box when the name typed to read names no file, its question before a save over
+// a file), and the warning that a read-only file was not written over the main window. Every
+// second opening the window manager frames the dialog late: its answers are held from before
+// the user's last key until the program has shown the dialog. The user closes the dialogs by
+// the window manager's close or by a key, in turn.
+TEST_P(DialogPlacesOnXTest, EveryDialogOpensCentredOverItsWindowHoweverLateItsFrame) {
+  RUN_ON_X_SERVER();
+  ASSERT_TRUE(Main().OpenFiles({OMREX_TEST_DATA "/reader_two_mode.mat"}));
+  SelectorCombo* networks = Main().Selector("Relations");
+  ASSERT_NE(networks, nullptr);
+  const QStringList weak = KeysTo("Weak1"), partition = KeysTo("Partition5"), read = KeysTo("Read1"),
+                    save = KeysTo("Save2");
+  const std::string readOnly = WriteTemp("read_only.net", "kept\n");
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+  const auto choose = [networks](int network) {
+    networks->setCurrentIndex(network);
+    emit networks->activated(network);
+  };
+  QWidget* fileDialog = nullptr;
+  constexpr int kOpenings = 10;
+  for (int n = 1; n <= kOpenings; ++n) {
+    const bool late = n % 2 == 0, byManager = n % 4 < 2;
+    const std::string at = "opening " + std::to_string(n) + (late ? ", framed late" : "");
+    std::optional<ManagerHeld> held;
+    const auto hold = [&held, late] {
+      if (late) held.emplace();
+    };
+
+    // The query, over the main window.
+    {
+      const std::string step = "Network > Create Partition > Components > Weak, " + at;
+      SCOPED_TRACE(step);
+      Activate(Main());
+      hold();
+      WhileAsking(step, "InputQueryForm1", "Weak Components", [&] { Xdo(weak); }, [&](QWidget& query) {
+        ExpectCentredOver(step, query, Main());
+        Close(query, byManager, "Escape");
+      }, &held);
+      held.reset();
+      ASSERT_TRUE(WaitFor([] { return Shown("InputQueryForm1") == nullptr; })) << step << ": it did not close";
+      ExpectInFront(step + ", closed", "Form1");
+    }
+
+    // A warning, over the main window: the partition is the first network's, the network
+    // the second, two-mode one.
+    {
+      const std::string step = "a warning, " + at;
+      SCOPED_TRACE(step);
+      choose(1);
+      Activate(Main());
+      hold();
+      WhileAsking(step, "QMessageBox", "Warning", [&] { Xdo(partition); }, [&](QWidget& box) {
+        ExpectCentredOver(step, box, Main());
+        Close(box, byManager, "Return");
+      }, &held);
+      held.reset();
+      ASSERT_TRUE(WaitFor([] { return Shown("QMessageBox") == nullptr; })) << step << ": it did not close";
+      ExpectInFront(step + ", closed", "Form1");
+      choose(0);
+    }
+
+    // The file dialog's "File not found" box, over the file dialog.
+    {
+      const std::string step = "File > Network > Read of a name of no file, " + at;
+      SCOPED_TRACE(step);
+      Activate(Main());
+      WhileAsking(step, "QFileDialog", [&] { Xdo(read); }, [&](QWidget& dialog) {
+        fileDialog = &dialog;
+        Xdo({"type", "zq-no-such-file.net"});
+        hold();
+        WhileAsking(step, "QMessageBox", "", [] { Xdo({"key", "Return"}); }, [&](QWidget& box) {
+          EXPECT_NE(Ss(qobject_cast<QMessageBox*>(&box)->text()).find("not found"), std::string::npos)
+              << Ss(qobject_cast<QMessageBox*>(&box)->text());
+          ExpectCentredOver(step, box, dialog);
+          Close(box, byManager, "Return");
+        }, &held);
+        held.reset();
+        ASSERT_TRUE(WaitFor([] { return Shown("QMessageBox") == nullptr; })) << step << ": the box did not close";
+        ExpectInFront(step + ", the box closed", "QFileDialog");
+        Xdo({"key", "Escape"});
+      });
+      ASSERT_TRUE(WaitFor([] { return Shown("QFileDialog") == nullptr; })) << step << ": the file dialog did not close";
+      ExpectInFront(step + ", cancelled", "Form1");
+    }
+
+    // A save over a read-only file: the file dialog's question over the file dialog, then
+    // the warning that the file was not written over the main window.
+    {
+      const std::string step = "File > Network > Save over a read-only file, " + at;
+      SCOPED_TRACE(step);
+      Activate(Main());
+      const auto overwrite = [&] {
+        WhileAsking(step, "QFileDialog", [&] { Xdo(save); }, [&](QWidget& dialog) {
+          Xdo({"type", Qs(readOnly)});
+          WhileAsking(step, "QMessageBox", [] { Xdo({"key", "Return"}); }, [&](QWidget& box) {
+            ExpectCentredOver(step + ", the question", box, dialog);
+            hold();
+            Xdo({"key", "alt+y"});
+          });
+        });
+      };
+      WhileAsking(step, "QMessageBox", "Warning", overwrite, [&](QWidget& box) {
+        ExpectCentredOver(step + ", the warning", box, Main());
+        Close(box, byManager, "Return");
+      }, &held);
+      held.reset();
+      ASSERT_TRUE(WaitFor([] { return Shown("QMessageBox") == nullptr; })) << step << ": it did not close";
+      ExpectInFront(step + ", closed", "Form1");
+    }
+  }
+  EXPECT_NE(fileDialog, nullptr);
+  EXPECT_EQ(ReadFile(readOnly), "kept\n") << "the read-only file was written";
+}
+
+OMREX_ON_X_SERVER(Screen1024x768Openbox, DialogPlacesOnXTest, "1024x768", true);
+OMREX_ON_X_SERVER(Screen1600x1000Openbox, DialogPlacesOnXTest, "1600x1000", true);
+OMREX_ON_X_SERVER(Screen1920x1200Openbox, DialogPlacesOnXTest, "1920x1200", true);
+OMREX_ON_X_SERVER(Screen1024x768Bare, DialogPlacesOnXTest, "1024x768", false);
+
+// ---------------------------------------------------------------- frames that come late
+
+class LateFramesOnXTest : public WindowPopupsTest {};
+
+// The program starts with the main window's place kept in the settings in the screen's
+// bottom right corner, and the window manager frames its windows only after the program has
+// shown them (placed by their client areas, their frames not known). Once framed, every
+// window stands whole on the screen: the main window in the corner, moved only as far as its
+// frame needs; a dialog opened then over it as well.
+TEST_P(LateFramesOnXTest, WindowsShownBeforeTheirFramesAreKnownStandWholeOnTheScreen) {
+  RUN_ON_X_SERVER();
+  const ScreenRect screen = XScreen();
+  Settle(Main());
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+    Settle(*w);
+    EXPECT_TRUE(Inside(XFrame(*w), screen)) << NameOf(*w) << " stands at " << Show(XFrame(*w)) << " on a screen of "
+                                            << Show(screen);
+  }
+  const ScreenRect main = XFrame(Main());
+  EXPECT_EQ(main.left + main.width, screen.width) << Show(main);
+  EXPECT_EQ(main.top + main.height, screen.height) << Show(main);
+
+  const QStringList weak = QStringList{"key"} + MenuKeys(Action("Weak1"));
+  Activate(Main());
+  std::optional<ManagerHeld> held(std::in_place);
+  WhileAsking("Weak Components", "InputQueryForm1", "", [&] { Xdo(weak); }, [&](QWidget& query) {
+    ExpectCentredOver("Weak Components", query, Main());
+    Xdo({"key", "Escape"});
+  }, &held);
+}
+
+OMREX_ON_X_SERVER(Screen1024x768OpenboxLateStart, LateFramesOnXTest, "1024x768", true, true, true);
 
 // ---------------------------------------------------------------- the keyboard
 

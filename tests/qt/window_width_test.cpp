@@ -32,6 +32,7 @@
 #include "draw_test_support.h"
 #include "long_commands.h"
 #include "program_fixture.h"
+#include "draw/line_editor.h"
 #include "qt/line_editor_window.h"
 #include "qt/options_window.h"
 #include "qt/qt_text.h"
@@ -126,6 +127,47 @@ TEST_F(WindowWidthTest, RunCommandLiesWholeWithLongCommands) {
     ExpectWhole(Panel(), panel);
     Panel().close();
   }
+}
+
+// The line editor shows a vertex's lines, a row each, as wide as its longest row as far as
+// the screen allows (a longer row scrolls): opened on a vertex whose rows are longer than any
+// screen is wide, and opened on one of short rows and then shown one of long rows, which
+// makes it grow while open, it lies whole on the screen, as wide as the screen's free area,
+// at each of three openings.
+TEST_F(WindowWidthTest, LineEditorLiesWholeWithRowsLongerThanTheScreen) {
+  const std::string label(600, 'L');
+  const std::string net = WriteTemp("long.net", "*Vertices 3\n1 \"a\"\n2 \"b\"\n3 \"" + label +
+                                                    "\"\n*Arcs\n1 2 1\n3 2 1\n");
+  ASSERT_TRUE(Main().OpenFiles({net}));
+  LineEditorWindow& editor = *program->LineEditorView();
+  struct Case {
+    const char* what;
+    int first;  // the vertex the editor opens on: 1 has a short row, 2 a long one too
+  };
+  const Case cases[] = {{"opened on long rows", 2}, {"grown while open", 1}};
+  for (const Case& c : cases)
+    for (int opening = 1; opening <= 3; ++opening) {
+      const std::string step = std::string(c.what) + ", opening " + std::to_string(opening);
+      ShowVertexLines(c.first, 0);
+      QApplication::processEvents();
+      ASSERT_TRUE(editor.isVisible()) << step;
+      if (c.first != 2) {
+        ExpectWhole(editor, step + ", short rows");
+        ShowVertexLines(2, 0);
+        QApplication::processEvents();
+      }
+      const QAbstractItemModel& rows = *editor.List()->model();
+      bool longRow = false;
+      for (int row = 0; row < rows.rowCount(); ++row)
+        longRow = longRow || rows.index(row, 0).data().toString().contains(Qs(label));
+      ASSERT_TRUE(longRow) << step << ": no row shows the long label";
+      ExpectWhole(editor, step);
+      const QRect frame = editor.frameGeometry();
+      EXPECT_EQ(frame.width(), AvailableAt(frame).width()) << step << ": " << Show(frame);
+      editor.close();
+      QApplication::processEvents();
+      ASSERT_FALSE(editor.isVisible()) << step;
+    }
 }
 
 }  // namespace
