@@ -66,6 +66,14 @@ class TextFile : public OmrexTest {
   }
 };
 
+// A way of writing through a temporary, as the tables of the tests below name them: what it
+// is, whether the file has a second name, and the writer's mode.
+struct WayThroughATemporary {
+  const char* what;
+  bool twoNames;
+  TextFileWriter::Mode mode;
+};
+
 TEST_F(TextFile, ReaderAcceptsEveryLineEnd) {
   struct Case {
     const char* name;
@@ -737,11 +745,7 @@ TEST_F(TextFile, ALeasedFileIsWrittenOnceItsHolderGivesWay) {
 // sync interrupted by a signal (EINTR) is tried again, and the save goes through.
 TEST_F(TextFile, ASyncOfTheNewTextThatFailsKeepsTheOldFile) {
   using Mode = TextFileWriter::Mode;
-  const struct {
-    const char* what;
-    bool twoNames;
-    Mode mode;
-  } ways[] = {
+  const WayThroughATemporary ways[] = {
       {"renamed over", false, Mode::Replace},
       {"copied into a file of two names", true, Mode::Replace},
       {"an append renamed over", false, Mode::Append},
@@ -787,11 +791,7 @@ TEST_F(TextFile, ASyncOfTheNewTextThatFailsKeepsTheOldFile) {
 TEST_F(TextFile, AFileMadeReadOnlyWhileItIsWrittenKeepsItsText) {
   namespace fs = std::filesystem;
   using Mode = TextFileWriter::Mode;
-  const struct {
-    const char* what;
-    bool twoNames;
-    Mode mode;
-  } ways[] = {
+  const WayThroughATemporary ways[] = {
       {"renamed over", false, Mode::Replace},
       {"copied into a file of two names", true, Mode::Replace},
       {"an append renamed over", false, Mode::Append},
