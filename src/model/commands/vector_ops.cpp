@@ -1,5 +1,4 @@
 #include "model/commands/vector_ops.h"
-#include "model/text/leading_numbers.h"
 
 #include <algorithm>
 #include <charconv>

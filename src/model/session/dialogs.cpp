@@ -1,5 +1,4 @@
 #include "model/session/dialogs.h"
-#include "model/session/run_outcome.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,8 +15,8 @@
 #include "model/core/program_state.h"
 #include "model/core/records.h"
 #include "model/core/state_resets.h"
+#include "model/session/run_outcome.h"
 #include "model/text/text_routines.h"
-#include "model/text/leading_numbers.h"
 #include "model/text/textfile.h"
 #include "model/core/intervals.h"
 

@@ -1,5 +1,4 @@
 #include "model/text/text_routines.h"
-#include "model/text/leading_numbers.h"
 
 #include <algorithm>
 #include <array>

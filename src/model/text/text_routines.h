@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 namespace omrex {
@@ -226,6 +227,12 @@ void NextFieldNum(std::string_view line, size_t& pos, std::string& field);
 void NextFieldNum(std::string_view line, size_t& pos, std::string_view& field);
 void NextFieldNumQ(std::string_view line, size_t& pos, std::string& field);
 void NextFieldNumQ(std::string_view line, size_t& pos, std::string_view& field);
+
+// The numbers at the head of a list of dividing values or thresholds, as every command that
+// takes such a list reads it: the list's fields as NextFieldNum reads them ("1 3 x 0",
+// "1,3"), a comma separating two of them as a blank does, up to the first field that is not
+// a finite number.
+std::vector<double> LeadingNumbers(std::string_view text);
 
 // The second NextToken token of the line; pos is left after it.
 void SecondToken(std::string_view line, size_t& pos, std::string& token);
