@@ -264,6 +264,29 @@ QPoint XPlace(const QWidget& window) {
   return at;
 }
 
+// Where the X server shows point (in widget's terms) on the screen: from the place its window
+// stands at there, which the program hears of only later after it asked for a move.
+QPoint OnScreen(const QWidget& widget, const QPoint& point) {
+  return XPlace(*widget.window()) + widget.mapTo(widget.window(), point);
+}
+
+// The widget of window that the pointer meets at the screen's point at, as the X server
+// stacks the windows and places them; none where another window covers the point.
+QWidget* HitOnX(QWidget& window, const QPoint& at) {
+  xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+      Connection(), xcb_translate_coordinates(Connection(), Root(), Root(), static_cast<int16_t>(at.x()),
+                                              static_cast<int16_t>(at.y())),
+      nullptr);
+  if (t == nullptr) return nullptr;
+  const xcb_window_t top = t->child;
+  free(t);
+  if (top == XCB_NONE || !Holds(top, static_cast<xcb_window_t>(window.winId()), 3)) return nullptr;
+  const QPoint local = at - XPlace(window);
+  if (!window.rect().contains(local)) return nullptr;
+  QWidget* child = window.childAt(local);
+  return child != nullptr ? child : &window;
+}
+
 // The X server's atom of name; none when it cannot tell.
 xcb_atom_t Atom(const char* name) {
   const xcb_intern_atom_cookie_t cookie =
@@ -547,10 +570,10 @@ class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterf
   // Moves the pointer, as the user's, over window in area, where no control is, to a point no
   // other window covers; then clicks there when click says so.
   void PointInto(QWidget& window, const QWidget& area, const std::string& what, bool click) {
-    const QRect r(area.mapToGlobal(QPoint(0, 0)), area.size());
+    const QRect r(OnScreen(area, QPoint(0, 0)), area.size());
     for (int y = r.top() + 4; y < r.bottom(); y += 8)
       for (int x = r.left() + 4; x < r.right(); x += 8) {
-        const QWidget* hit = QApplication::widgetAt(x, y);
+        const QWidget* hit = HitOnX(window, QPoint(x, y));
         if (hit != nullptr && hit->window() == &window && !qobject_cast<const QAbstractButton*>(hit) &&
             !qobject_cast<const QComboBox*>(hit) && !qobject_cast<const QLineEdit*>(hit)) {
           QStringList move{"mousemove", QString::number(x), QString::number(y)};
@@ -802,7 +825,7 @@ TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheReportJustUnderI
     return stack;
   };
   const std::vector<std::string> before = others();
-  const QPoint at = run->mapToGlobal(run->rect().center());
+  const QPoint at = OnScreen(*run, run->rect().center());
   Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
   ASSERT_TRUE(WaitFor([] {
     const std::vector<std::string>& lines = ::omrex::Report().Lines();
@@ -844,7 +867,7 @@ TEST_P(WindowStackingTest, TheDrawWindowOpensAtItsSizeAndItsExportOptionsLeaveIt
     const QWidget* menu = static_cast<const QMainWindow&>(window).menuWidget();
     if (const auto* rows = qobject_cast<const WrappingMenuBar*>(menu); rows != nullptr && firstRow)
       menu = rows->Rows().front();
-    return ScreenRect{frame.left, frame.top, frame.width, menu->mapToGlobal(QPoint(0, menu->height())).y() - frame.top};
+    return ScreenRect{frame.left, frame.top, frame.width, OnScreen(*menu, QPoint(0, menu->height())).y() - frame.top};
   };
   const QSize drawing = Draw().size();
   OpenDrawWindow();
@@ -942,13 +965,13 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
   };
   const auto doubleClickNetwork = [networks] {
     const QWidget* field = networks->lineEdit();
-    const QPoint at = field->mapToGlobal(field->rect().center());
+    const QPoint at = OnScreen(*field, field->rect().center());
     Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2", "1"});
   };
   const auto clickField = [] {
     const QWidget* field = Shown("Form10")->findChild<QWidget*>("ic");
     ASSERT_NE(field, nullptr);
-    const QPoint at = field->mapToGlobal(field->rect().center());
+    const QPoint at = OnScreen(*field, field->rect().center());
     Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
   };
   // Opens a dialog by open and answers it by the key answer once it has the keyboard.
@@ -1164,7 +1187,7 @@ TEST_P(RunCommandOnXTest, RunCommandLiesWholeOnTheScreenWithALongCommand) {
     EXPECT_EQ(box.lineEdit()->cursorPosition(), 0) << "the edit line does not show the command's start";
     if (opening == 2) {
       // The drop-down list by a click on its arrow.
-      const QPoint arrow = box.mapToGlobal(QPoint(box.width() - 6, box.height() / 2));
+      const QPoint arrow = OnScreen(box, QPoint(box.width() - 6, box.height() / 2));
       Xdo({"mousemove", QString::number(arrow.x()), QString::number(arrow.y()), "click", "1"});
       QWidget* list = box.view()->window();
       ASSERT_TRUE(WaitFor([list] { return QApplication::activePopupWidget() == list && Viewable(list->winId()); }))
@@ -1408,9 +1431,9 @@ TEST_P(WindowPopupsTest, MenusAndDropDownListsShowAboveEveryWindowEachTime) {
   SelectorCombo* networks = Main().Selector("Relations");
   ASSERT_NE(networks, nullptr);
   ASSERT_EQ(networks->count(), 2);
-  const auto clickList = [networks] {
-    const QPoint at = networks->mapToGlobal(QPoint(networks->width() - 6, networks->height() / 2));
-    const QWidget* hit = QApplication::widgetAt(at);
+  const auto clickList = [this, networks] {
+    const QPoint at = OnScreen(*networks, QPoint(networks->width() - 6, networks->height() / 2));
+    const QWidget* hit = HitOnX(Main(), at);
     ASSERT_TRUE(hit == networks || networks->isAncestorOf(hit)) << "the selector's arrow is covered; " << Describe();
     Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
   };
@@ -1716,6 +1739,118 @@ TEST_P(LateFramesOnXTest, WindowsShownBeforeTheirFramesAreKnownStandWholeOnTheSc
 
 OMREX_ON_X_SERVER(Screen1024x768OpenboxLateStart, LateFramesOnXTest, "1024x768", true, true, true);
 
+// ---------------------------------------------------------------- a refused activation
+
+// A window manager that makes no window active: while it lives the root window tells the
+// program, as a window manager's does, that it takes the requests to make a window active,
+// and no one does anything with them, as a window manager does that refuses one or never
+// answers. It counts the requests it got for each window.
+class ActivationRefused {
+ public:
+  ActivationRefused() : c_(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(c_) != 0) {
+      ADD_FAILURE() << "no connection to the X server";
+      return;
+    }
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    active_ = Intern("_NET_ACTIVE_WINDOW");
+    supported_ = Intern("_NET_SUPPORTED");
+    // The program sends a request to the root window, for the clients that watch its
+    // children or the root window itself.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, supported_, XCB_ATOM_ATOM, 32, 1, &active_);
+    CaughtUp();
+  }
+  ActivationRefused(const ActivationRefused&) = delete;
+  ActivationRefused& operator=(const ActivationRefused&) = delete;
+  ~ActivationRefused() {
+    if (xcb_connection_has_error(c_) == 0) {
+      xcb_delete_property(c_, root_, supported_);
+      CaughtUp();
+    }
+    xcb_disconnect(c_);
+  }
+
+  // The requests to make window active that came so far, once the program has done what it
+  // had to do and the X server has taken every request it made.
+  int Requests(const QWidget& window) {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ServerCaughtUp();
+    CaughtUp();  // the requests the program sent before are here now
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_)) {
+      if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (m->type == active_) ++requests_[m->window];
+      }
+      free(e);
+    }
+    return requests_[static_cast<xcb_window_t>(window.winId())];
+  }
+
+ private:
+  xcb_atom_t Intern(const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r != nullptr ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    free(r);
+    return atom;
+  }
+  // The X server has taken every request of this connection.
+  void CaughtUp() { free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+  xcb_connection_t* c_;
+  xcb_window_t root_ = XCB_NONE;
+  xcb_atom_t active_ = XCB_ATOM_NONE, supported_ = XCB_ATOM_NONE;
+  std::map<xcb_window_t, int> requests_;
+};
+
+class RefusedActivationOnXTest : public WindowPopupsTest {
+ protected:
+  // The user opens a File menu by its keys, wherever the keyboard is, then closes it by Escape;
+  // while it is open, during runs.
+  static void FileMenu(const std::string& step, const std::function<void()>& during) {
+    SCOPED_TRACE(step);
+    Xdo({"key", "alt+f"});
+    ASSERT_TRUE(WaitFor([] {
+      const QWidget* menu = QApplication::activePopupWidget();
+      return menu != nullptr && Viewable(menu->winId());
+    })) << "no menu opened; " << Describe();
+    during();
+    Xdo({"key", "Escape"});
+    Xdo({"key", "Escape"});
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << "still open";
+  }
+};
+
+// A command the user started draws in the Draw window while the main window's File menu is
+// open: once the menu closes, the program asks the window manager once to make the Draw
+// window active, and the window manager never does. The menus the user opens and closes later
+// ask nothing more for it.
+TEST_P(RefusedActivationOnXTest, AHandoverRefusedIsAskedForOnce) {
+  RUN_ON_X_SERVER();
+  OpenDrawWindow();
+  Activate(Main());
+  ActivationRefused manager;
+  int asked = 0;
+  FileMenu("the Draw window drawn", [&] {
+    Action("Draw1")->trigger();
+    asked = manager.Requests(Draw());
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(manager.Requests(Draw()), asked + 1) << "the keyboard was not handed over once as the menu closed";
+  asked = manager.Requests(Draw());
+  for (int again = 1; again <= 3; ++again) {
+    const std::string step = "a File menu opened again, " + std::to_string(again);
+    FileMenu(step, [] {});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(manager.Requests(Draw()), asked) << step << ": the program asked again for the Draw window; " << Describe();
+  }
+}
+
+OMREX_ON_X_SERVER(Screen1024x768Bare, RefusedActivationOnXTest, "1024x768", false);
+
 // ---------------------------------------------------------------- the keyboard
 
 // The keyboard as the program starts and as its reports come, started on files and on none.
@@ -1844,7 +1979,7 @@ TEST_P(UserEditsOnXTest, ASubdivisionLeavesTheDrawWindowTheUserClosedClosed) {
   RUN_ON_X_SERVER();
   OpenDrawWindow();
   const datav* first = CurrentNetwork->vd[1];
-  const QPoint vertex = Draw().View()->mapToGlobal(QPoint(ScreenX(first->x), ScreenY(first->y)));
+  const QPoint vertex = OnScreen(*Draw().View(), QPoint(ScreenX(first->x), ScreenY(first->y)));
   Xdo({"mousemove", QString::number(vertex.x()), QString::number(vertex.y()), "click", "3"});
   ExpectInFront("a right click on vertex 1", "LineEditor");
   LineEditorWindow& editor = *program->LineEditorView();
@@ -1864,7 +1999,7 @@ TEST_P(UserEditsOnXTest, ASubdivisionLeavesTheDrawWindowTheUserClosedClosed) {
   });
   watch.start(20);
   QListView* list = editor.List();
-  const QPoint row = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(0, 0)).center());
+  const QPoint row = OnScreen(*list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
   WhileAsking(
       "a middle click on a line", "QMessageBox",
       [&row] { Xdo({"mousemove", QString::number(row.x()), QString::number(row.y()), "click", "2"}); },
