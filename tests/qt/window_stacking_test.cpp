@@ -25,7 +25,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QThread>
 #include <QTimer>
 #include <QMessageBox>
@@ -427,6 +429,36 @@ void ManagerCaughtUp() {
   EXPECT_TRUE(answered) << "the window manager did not answer";
 }
 
+// Lets the program and the window manager finish what they do with window: rounds of the
+// program taking what the X server told it and the window manager taking the program's
+// requests, until a round moves nothing. Then the X server shows window where it stays, and
+// the program has it there too.
+void Settle(const QWidget& window) {
+  for (int round = 0; round < 20; ++round) {
+    const ScreenRect before = XFrame(window);
+    QCoreApplication::processEvents();
+    ManagerCaughtUp();
+    QCoreApplication::processEvents();
+    if (XFrame(window) == before && XPlace(window) == window.geometry().topLeft()) return;
+  }
+  ADD_FAILURE() << NameOf(window) << " never stands still; " << Describe();
+}
+
+// The strip of window's frame from its top down to the bottom of its menu bar (of its first
+// row of menu titles when firstRow says so), or of its title bar when it has none, as the X
+// server shows them.
+ScreenRect XTopStrip(const QWidget& window, bool firstRow = false) {
+  const ScreenRect frame = XFrame(window);
+  const QWidget* menu = nullptr;
+  if (const auto* main = qobject_cast<const QMainWindow*>(&window)) menu = main->menuWidget();
+  if (menu == nullptr) menu = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (const auto* rows = qobject_cast<const WrappingMenuBar*>(menu); rows != nullptr && firstRow)
+    menu = rows->Rows().front();
+  const int32_t bottom = menu != nullptr && !menu->isHidden() ? OnScreen(*menu, QPoint(0, menu->height())).y()
+                                                              : XPlace(window).y();
+  return ScreenRect{frame.left, frame.top, frame.width, std::max(0, bottom - frame.top)};
+}
+
 // ---------------------------------------------------------------- the fixture
 
 class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterface<Setting> {
@@ -747,14 +779,16 @@ TEST_P(WindowStackingTest, ShowReportWindowBringsTheReportToTheFrontWithTheKeybo
 TEST_P(WindowStackingTest, AnOptionPanelOpensClearOfTheOtherWindowsBarsOrWhereTheUserMovedIt) {
   RUN_ON_X_SERVER();
   OpenDrawWindow();
+  // As the X server shows them, once the program and the window manager are done with the panel.
   const auto expectClear = [this](const std::string& step) {
-    const ScreenRect panel = FrameRect(Panel());
+    Settle(Panel());
+    const ScreenRect panel = XFrame(Panel());
     for (QWidget* w : {static_cast<QWidget*>(&Main()), static_cast<QWidget*>(&Draw()),
                        static_cast<QWidget*>(&Report())})
       if (w->isVisible()) {
-        EXPECT_FALSE(Intersect(panel, TopStrip(*w)))
+        EXPECT_FALSE(Intersect(panel, XTopStrip(*w)))
             << step << ": the panel at " << Show(panel) << " covers the bars of " << Ss(w->objectName()) << " at "
-            << Show(TopStrip(*w));
+            << Show(XTopStrip(*w));
       }
   };
   // The Draw window where a panel stood or would stand, on either screen.
@@ -767,14 +801,14 @@ TEST_P(WindowStackingTest, AnOptionPanelOpensClearOfTheOtherWindowsBarsOrWhereTh
                           {"Draw window where the panel stood", -1, -1}};
   for (const Place& p : places) {
     SCOPED_TRACE(p.what);
-    const ScreenRect panel = FrameRect(Panel());
+    const ScreenRect panel = XFrame(Panel());
     MoveFrame(Draw(), p.left >= 0 ? p.left : panel.left, p.top >= 0 ? p.top : panel.top);
     ClickMain();
     Xdo({"key", "F12"});
     ExpectInFront("F12", "Form9");
     expectClear("F12");
     // Opened again while it is open, with the Draw window moved under its place.
-    const ScreenRect open = FrameRect(Panel());
+    const ScreenRect open = XFrame(Panel());
     MoveFrame(Draw(), open.left, open.top);
     ClickMain();
     Xdo({"key", "F12"});
@@ -788,19 +822,22 @@ TEST_P(WindowStackingTest, AnOptionPanelOpensClearOfTheOtherWindowsBarsOrWhereTh
   ClickMain();
   Xdo({"key", "F12"});
   ExpectInFront("F12", "Form9");
-  const ScreenRect before = FrameRect(Panel());
+  Settle(Panel());
+  const ScreenRect before = XFrame(Panel());
   const QPoint to(before.left + 37, before.top + 23);
   Xdo({"windowmove", QString::number(Panel().winId()), QString::number(to.x()), QString::number(to.y())});
-  ASSERT_TRUE(WaitFor([this, before] { return FrameRect(Panel()).left != before.left; }));
-  const ScreenRect kept = FrameRect(Panel());
+  ASSERT_TRUE(WaitFor([this, before] { return XFrame(Panel()).left != before.left; }));
+  Settle(Panel());
+  const ScreenRect kept = XFrame(Panel());
   Panel().close();
   ASSERT_TRUE(WaitFor([this] { return !Panel().isVisible(); }));
   MoveFrame(Draw(), kept.left, kept.top);
   ClickMain();
   Xdo({"key", "F12"});
   ExpectInFront("F12 after the user moved the panel", "Form9");
-  EXPECT_EQ(FrameRect(Panel()).left, kept.left);
-  EXPECT_EQ(FrameRect(Panel()).top, kept.top);
+  Settle(Panel());
+  EXPECT_EQ(XFrame(Panel()).left, kept.left) << Describe();
+  EXPECT_EQ(XFrame(Panel()).top, kept.top) << Describe();
 }
 
 // RUN Command leaves the Run Command panel in front with the keyboard; the Report that shows
@@ -855,19 +892,10 @@ TEST_P(WindowStackingTest, TheDrawWindowOpensAtItsSizeAndItsExportOptionsLeaveIt
   RUN_ON_X_SERVER();
   const ScreenRect screen = XScreen();
   // Where the X server has window, once the program has placed it and the window system
-  // (and the window manager) have it there.
+  // (and the window manager) are done with it.
   const auto settled = [](QWidget& window) {
-    EXPECT_TRUE(WaitFor([&window] { return XPlace(window) == window.geometry().topLeft(); }))
-        << Ss(window.objectName()) << " stands at " << Show(FrameRect(window));
+    Settle(window);
     return XFrame(window);
-  };
-  // window's frame from its top down to the bottom of its menu bar's first row, or of all of
-  // them.
-  const auto bars = [](const QWidget& window, const ScreenRect& frame, bool firstRow) {
-    const QWidget* menu = static_cast<const QMainWindow&>(window).menuWidget();
-    if (const auto* rows = qobject_cast<const WrappingMenuBar*>(menu); rows != nullptr && firstRow)
-      menu = rows->Rows().front();
-    return ScreenRect{frame.left, frame.top, frame.width, OnScreen(*menu, QPoint(0, menu->height())).y() - frame.top};
   };
   const QSize drawing = Draw().size();
   OpenDrawWindow();
@@ -875,7 +903,7 @@ TEST_P(WindowStackingTest, TheDrawWindowOpensAtItsSizeAndItsExportOptionsLeaveIt
   EXPECT_TRUE(Inside(draw, screen)) << "the Draw window at " << Show(draw) << " on " << Show(screen);
   EXPECT_EQ(Draw().size(), drawing) << "the Draw window at " << Show(draw) << " on " << Show(screen);
   for (QWidget* w : {static_cast<QWidget*>(&Main()), static_cast<QWidget*>(&Report())}) {
-    const ScreenRect other = bars(*w, XFrame(*w), false);
+    const ScreenRect other = XTopStrip(*w);
     EXPECT_FALSE(Intersect(draw, other)) << "the Draw window at " << Show(draw) << " over the bars of "
                                          << Ss(w->objectName()) << " at " << Show(other);
   }
@@ -902,9 +930,9 @@ TEST_P(WindowStackingTest, TheDrawWindowOpensAtItsSizeAndItsExportOptionsLeaveIt
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible())
         << "the export defaults window at " << Show(at) << " scrolls";
     EXPECT_EQ(scroll->viewport()->size(), scroll->widget()->minimumSizeHint());
-    const ScreenRect menus = bars(Draw(), draw, false);
+    const ScreenRect menus = XTopStrip(Draw());
     const bool room = screen.top + screen.height - (menus.top + menus.height) >= at.height;
-    const ScreenRect kept = room ? menus : bars(Draw(), draw, true);
+    const ScreenRect kept = room ? menus : XTopStrip(Draw(), true);
     EXPECT_FALSE(Intersect(at, kept)) << "the export defaults window at " << Show(at) << " over the Draw window's "
                                       << (room ? "menu bar " : "first menu row ") << Show(kept);
     if (opening == 2) {
@@ -1353,20 +1381,6 @@ class WindowPopupsTest : public WindowStackingTest {
     poll.start(20);
     open();
     ASSERT_TRUE(WaitFor([&asked] { return asked; })) << step << ": " << name << " did not open; " << Describe();
-  }
-
-  // Lets the program and the window manager finish what they do with window: rounds of the
-  // program taking what the X server told it and the window manager taking the program's
-  // requests, until a round moves nothing.
-  static void Settle(const QWidget& window) {
-    for (int round = 0; round < 20; ++round) {
-      const ScreenRect before = XFrame(window);
-      QCoreApplication::processEvents();
-      ManagerCaughtUp();
-      QCoreApplication::processEvents();
-      if (XFrame(window) == before) return;
-    }
-    ADD_FAILURE() << NameOf(window) << " never stands still; " << Describe();
   }
 
   // The dialog centred over the frame of the window that opened it, as the X server has
