@@ -27,7 +27,6 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QThread>
 #include <QTimer>
 #include <QMessageBox>
@@ -444,19 +443,20 @@ void Settle(const QWidget& window) {
   ADD_FAILURE() << NameOf(window) << " never stands still; " << Describe();
 }
 
-// The strip of window's frame from its top down to the bottom of its menu bar (of its first
-// row of menu titles when firstRow says so), or of its title bar when it has none, as the X
-// server shows them.
+// The strip of window's frame from its top down to the bottom of its menu bar, or of its title
+// bar when it has none (TopStrip), or of its first row of menu titles when firstRow says so,
+// where the X server shows the frame.
 ScreenRect XTopStrip(const QWidget& window, bool firstRow = false) {
-  const ScreenRect frame = XFrame(window);
-  const QWidget* menu = nullptr;
-  if (const auto* main = qobject_cast<const QMainWindow*>(&window)) menu = main->menuWidget();
-  if (menu == nullptr) menu = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-  if (const auto* rows = qobject_cast<const WrappingMenuBar*>(menu); rows != nullptr && firstRow)
-    menu = rows->Rows().front();
-  const int32_t bottom = menu != nullptr && !menu->isHidden() ? OnScreen(*menu, QPoint(0, menu->height())).y()
-                                                              : XPlace(window).y();
-  return ScreenRect{frame.left, frame.top, frame.width, std::max(0, bottom - frame.top)};
+  ScreenRect strip = XFrame(window);
+  const auto* rows =
+      firstRow ? qobject_cast<const WrappingMenuBar*>(static_cast<const QMainWindow&>(window).menuWidget()) : nullptr;
+  if (rows == nullptr) {
+    strip.height = TopStrip(window).height;  // the same however far the program's place lags
+    return strip;
+  }
+  const QWidget& row = *rows->Rows().front();
+  strip.height = OnScreen(row, QPoint(0, row.height())).y() - strip.top;
+  return strip;
 }
 
 // ---------------------------------------------------------------- the fixture
