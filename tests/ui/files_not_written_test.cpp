@@ -310,7 +310,10 @@ std::vector<WriterCase> FilesNotWrittenTest::EveryWriter() {
   const std::string vos = VosProgramFolder();
   fs::permissions(vos, fs::perms(0777));
   DrawWindowOptions().LocateVOSMAPEXE1Hint = vos + "/vosmapexe.exe";
-  const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
+  // The network the exports read, in the test's folder, which another user reaches wherever
+  // the sources lie (a checkout in a folder of mode 700 too).
+  const std::string net = "N 1 RDN \"" + WriteTemp("reader_sample.net", ReadFile(DataPath("reader_sample.net"))) +
+                          "\" (6)\n";
   auto in = [folder](const std::string& name) { return folder + "/" + name; };
   auto play = [this](const std::string& lines) {
     const std::string macro = WriteTemp("macro" + std::to_string(++macros_) + ".mcr", lines);
