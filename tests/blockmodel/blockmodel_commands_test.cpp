@@ -239,7 +239,9 @@ TEST_F(BlockmodelCommandsTest, ScratchFileFailuresEndTheRunCleanly) {
   } cases[] = {{missing, "Cannot open file " + missing + "/x.tmp\n" + std::strerror(ENOENT)},
                {full, NotWrittenWarning(full + "/x.tmp", ENOSPC)}};
   std::filesystem::create_directory(TempPath("full"));
-  std::filesystem::create_symlink("/dev/full", TempPath("full/x.tmp"));
+  const std::string device = FullDevice("full device");
+  if (device.empty()) GTEST_SKIP() << "no device node can be made here";
+  std::filesystem::create_symlink(device, TempPath("full/x.tmp"));
   for (const Case& c : cases) {
     ResetGlobals();
     ui.Clear();

@@ -363,10 +363,14 @@ TEST_F(BatchProgramTest, EveryKindOfFileNotWrittenEndsTheProgramWithOne) {
       std::string file;
       switch (failure) {
         case Failure::NoFolder: file = TempPath(std::string("no such folder/") + w.name); break;
-        case Failure::FullDisk:
+        case Failure::FullDisk: {
+          // A link, as to a full disk, to a node of the test's own.
+          const std::string device = FullDevice(std::string("device behind ") + w.name);
+          if (device.empty()) continue;  // not allowed here
           file = TempPath(std::string("full ") + w.name);
-          fs::create_symlink("/dev/full", file);
+          fs::create_symlink(device, file);
           break;
+        }
         case Failure::FolderOfItsName:
           file = TempPath(std::string("folder ") + w.name);
           fs::create_directory(file);
@@ -409,7 +413,9 @@ TEST_F(BatchProgramTest, EveryKindOfFileNotWrittenEndsTheProgramWithOne) {
 // An EXIT line after a file not written ends the program with 1 too.
 TEST_F(BatchProgramTest, AnExitAfterAFileNotWrittenEndsTheProgramWithOne) {
   const std::string full = TempPath("full.net");
-  fs::create_symlink("/dev/full", full);
+  const std::string device = FullDevice("full device");
+  if (device.empty()) GTEST_SKIP() << "no device node can be made here";
+  fs::create_symlink(device, full);
   WriteTemp("exit.mcr", "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\nN 1 WN \"" + full +
                             "\" 0 (6)\nEXIT\nC 2 IDPART (N)\n");
   const RunResult r = Run({"exit.mcr"});

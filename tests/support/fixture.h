@@ -29,6 +29,10 @@ class OmrexTest : public ::testing::Test {
   static std::string ReadFile(const std::string& path);
   // Path of a file in tests/data.
   static std::string DataPath(const std::string& name);
+  // A device node of the test's own at name in the scratch folder, with the full device's
+  // numbers: every write into it fails for want of room. Never the system's device, which a
+  // writer renaming over it would replace for everyone. Empty where no node can be made.
+  std::string FullDevice(const std::string& name) const;
 
   HeadlessFrontend ui;
   std::filesystem::path dir_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +45,11 @@ std::string OmrexTest::WriteTemp(const std::string& name, const std::string& byt
   std::ofstream f(p, std::ios::binary);
   f << bytes;
   return p;
+}
+
+std::string OmrexTest::FullDevice(const std::string& name) const {
+  const std::string p = TempPath(name);
+  return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0 ? p : std::string();
 }
 
 std::string OmrexTest::ReadFile(const std::string& path) {

@@ -93,12 +93,14 @@ TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays)
   const std::string missing = TempPath("no such folder");
   const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
   const std::string hie = "H 1 RDH \"" + DataPath("example.hie") + "\" (3)\n";
+  const std::string device = FullDevice("full device");
+  if (device.empty()) GTEST_SKIP() << "no device node can be made here";
   const std::string full = TempPath("full.net");
-  std::filesystem::create_symlink("/dev/full", full);
+  std::filesystem::create_symlink(device, full);
   auto inFolder = [this](const std::string& folder, const std::function<void()>& act) { InFolder(folder, act); };
   // The VOS mapping program at program, its exchange file on a full disk.
   const std::string vos = VosProgramFolder();
-  std::filesystem::create_symlink("/dev/full", vos + "/vosmap.vos");
+  std::filesystem::create_symlink(device, vos + "/vosmap.vos");
   auto vosMapping = [&](const std::string& program, const std::string& lines) {
     std::string& located = DrawWindowOptions().LocateVOSMAPEXE1Hint;
     const std::string before = located;
@@ -179,12 +181,11 @@ TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays)
       {"the session log",
        [&] {
          const std::string log = SessionLogFileName;
-         SessionLogFileName = "/dev/full";
+         SessionLogFileName = device;
          Play("OBJECTS1 1000\nC 1 CONSTANTC 4 (5)\nC 1 IDPART (2)\n");
          SessionLogFileName = log;
        },
-       "Repetition stopped after 1 of 1000 repetitions: it is not possible to write to file "
-       "/dev/full"},
+       "Repetition stopped after 1 of 1000 repetitions: it is not possible to write to file " + device},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -412,8 +412,10 @@ TEST_F(TextFile, WriterBuffersLargeFiles) {
 // gives none.
 TEST_F(TextFile, WriterReportsFailures) {
   // A device that refuses every byte: the write fails at the flush in close().
+  const std::string device = FullDevice("full");
+  if (device.empty()) GTEST_SKIP() << "no device node can be made here";
   TextFileWriter full;
-  ASSERT_TRUE(full.open("/dev/full", WriteEncoding::Utf8));
+  ASSERT_TRUE(full.open(device, WriteEncoding::Utf8));
   full.writeLine("x");
   const WriteResult closed = full.close();
   EXPECT_FALSE(closed);
