@@ -349,12 +349,20 @@ class ActiveWindows : public QObject {
     const ActiveWindows* self = Instance();
     if (self != nullptr && !self->asked_.isNull() && self->asked_->isVisible() && !self->asked_->isMinimized())
       return self->asked_.data();
-    QWidget* active = QApplication::activeWindow();
+    QWidget* active = ActiveFramed();
     if (active != nullptr && active->isVisible()) return active;
     if (self == nullptr) return nullptr;
     for (auto it = self->seen_.rbegin(); it != self->seen_.rend(); ++it)
       if (!it->isNull() && (*it)->isVisible() && !(*it)->isMinimized()) return it->data();
     return nullptr;
+  }
+  // The window Qt has for the active one, when it is one of the windows the user works in.
+  // Qt can take a menu or a list for the active window: the window system's word that the
+  // list took the keyboard can come after the list closed (Qt takes no activation while one
+  // is open), and a list opened again then stands as the active window.
+  static QWidget* ActiveFramed() {
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr && Framed(*active) ? active : nullptr;
   }
   // The windows shown that were active after window, the last one last: as far as the
   // program knows, those that stand before it (the active window is kept the top one).
@@ -412,12 +420,12 @@ class ActiveWindows : public QObject {
         RaiseWindow(*w);
         w->activateWindow();
       }
-    } else if (QApplication::activeWindow() == nullptr &&
-               QGuiApplication::applicationState() == Qt::ApplicationActive) {
-      // The window had the keyboard (Qt leaves no window active when the active one hides),
-      // and the user did not go to another program. Without a window manager no one gives
-      // it back, so it is given now, in the same stream of requests as the window's unmap;
-      // a window manager that gives it too gives it to the same window.
+    } else if (ActiveFramed() == nullptr && QGuiApplication::applicationState() == Qt::ApplicationActive) {
+      // The window had the keyboard (Qt leaves no window active when the active one hides,
+      // or a list it took for the active one), and the user did not go to another program.
+      // Without a window manager no one gives it back, so it is given now, in the same
+      // stream of requests as the window's unmap; a window manager that gives it too gives
+      // it to the same window.
       GiveKeyboardBack(*w);
     }
     return false;

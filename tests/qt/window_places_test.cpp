@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -181,6 +184,38 @@ TEST_F(WindowPlacesTest, InputDialogsStandCentredOnTheWindowThatAsked) {
   const QPoint centre = Main().frameGeometry().center();
   EXPECT_LE(std::abs(dialogFrame.center().x() - centre.x()), 4) << dialogFrame.x();
   EXPECT_LE(std::abs(dialogFrame.center().y() - centre.y()), 4) << dialogFrame.y();
+}
+
+// A dialog closed with the keyboard gives it back to the window the user worked in, also
+// where Qt took the list of a file name's completions for the active window: the word that
+// the list was made active came after it had closed, and the list opened again (as it does
+// while the user types a name on a busy machine).
+TEST_F(WindowPlacesTest, AFileDialogClosedGivesTheKeyboardBackThoughQtTookItsListForTheActiveWindow) {
+  ASSERT_TRUE(ShowProgramWindows());
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &Main(); }));
+  QWidget* list = nullptr;
+  DialogDriver driver;
+  driver.Then([&list](QWidget* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([files] { return QApplication::activeWindow() == files; }));
+    const auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(name != nullptr && name->completer() != nullptr);
+    list = name->completer()->popup();
+    list->show();
+    list->hide();
+    QApplication::processEvents();
+    list->show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), list) << "Qt kept the dialog the active window";
+    files->reject();
+  });
+  Action("Read1")->trigger();
+  EXPECT_TRUE(driver.Done());
+  ASSERT_NE(list, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(QGuiApplication::focusWindow(), Main().windowHandle());
 }
 
 // The blockmodeling windows, the export defaults window and its colour picker open beside
