@@ -16,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -1383,6 +1385,32 @@ class WindowPopupsTest : public WindowStackingTest {
     ASSERT_TRUE(WaitFor([&asked] { return asked; })) << step << ": " << name << " did not open; " << Describe();
   }
 
+  // The user clicks the file at path in the file dialog's list of files, once the dialog
+  // shows it there, and presses Return: the dialog takes the file as if its name were typed.
+  // (Typed, the name may open the list of the names that complete it, which takes a Return
+  // for its own chosen row, leaving the dialog open for a second one.)
+  void ChooseInList(QWidget& dialog, const std::string& path) {
+    QAbstractItemView* view = nullptr;
+    QModelIndex file;
+    ASSERT_TRUE(WaitFor([&] {
+      for (QAbstractItemView* v : dialog.findChildren<QAbstractItemView*>()) {
+        const auto* model = qobject_cast<const QFileSystemModel*>(v->model());
+        if (model == nullptr || !v->isVisible() || v->window() != &dialog) continue;
+        const QModelIndex i = model->index(Qs(path));
+        if (!i.isValid() || !v->viewport()->rect().contains(v->visualRect(i).center())) continue;
+        view = v;
+        file = i;
+        return true;
+      }
+      return false;
+    })) << path << " is not in the file dialog's list; " << Describe();
+    const QPoint at = OnScreen(*view->viewport(), view->visualRect(file).center());
+    Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    ASSERT_TRUE(WaitFor([&] { return view->hasFocus() && view->currentIndex() == file; }))
+        << "the click did not choose " << path << "; " << Describe();
+    Xdo({"key", "Return"});
+  }
+
   // The dialog centred over the frame of the window that opened it, as the X server has
   // them, moved only as far as it must to lie whole on the screen.
   void ExpectCentredOver(const std::string& step, const QWidget& dialog, const QWidget& owner) {
@@ -1606,7 +1634,10 @@ class DialogPlacesOnXTest : public WindowPopupsTest {
 // the window manager's close or by a key, in turn.
 TEST_P(DialogPlacesOnXTest, EveryDialogOpensCentredOverItsWindowHoweverLateItsFrame) {
   RUN_ON_X_SERVER();
-  ASSERT_TRUE(Main().OpenFiles({OMREX_TEST_DATA "/reader_two_mode.mat"}));
+  // Read from the test's folder, where the save dialog then opens, beside the read-only file.
+  const std::string twoMode = TempPath("reader_two_mode.mat");
+  std::filesystem::copy_file(OMREX_TEST_DATA "/reader_two_mode.mat", twoMode);
+  ASSERT_TRUE(Main().OpenFiles({twoMode}));
   SelectorCombo* networks = Main().Selector("Relations");
   ASSERT_NE(networks, nullptr);
   const QStringList weak = KeysTo("Weak1"), partition = KeysTo("Partition5"), read = KeysTo("Read1"),
@@ -1693,8 +1724,7 @@ TEST_P(DialogPlacesOnXTest, EveryDialogOpensCentredOverItsWindowHoweverLateItsFr
       Activate(Main());
       const auto overwrite = [&] {
         WhileAsking(step, "QFileDialog", [&] { Xdo(save); }, [&](QWidget& dialog) {
-          Xdo({"type", Qs(readOnly)});
-          WhileAsking(step, "QMessageBox", [] { Xdo({"key", "Return"}); }, [&](QWidget& box) {
+          WhileAsking(step, "QMessageBox", [&] { ChooseInList(dialog, readOnly); }, [&](QWidget& box) {
             ExpectCentredOver(step + ", the question", box, dialog);
             hold();
             Xdo({"key", "alt+y"});
