@@ -518,8 +518,8 @@ class ActiveWindows : public QObject {
     Seen();
   }
   void Seen() {
-    QWidget* active = QApplication::activeWindow();
-    if (active == nullptr || !Framed(*active)) return;
+    QWidget* active = ActiveFramed();
+    if (active == nullptr) return;
     if (active == asked_) {
       asked_.clear();
       askedUnderPopup_ = false;

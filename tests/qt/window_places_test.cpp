@@ -6,10 +6,10 @@
 // that asked.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QFileDialog>
-#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>

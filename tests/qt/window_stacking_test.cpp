@@ -450,8 +450,8 @@ void Settle(const QWidget& window) {
 // where the X server shows the frame.
 ScreenRect XTopStrip(const QWidget& window, bool firstRow = false) {
   ScreenRect strip = XFrame(window);
-  const auto* rows =
-      firstRow ? qobject_cast<const WrappingMenuBar*>(static_cast<const QMainWindow&>(window).menuWidget()) : nullptr;
+  const auto* main = firstRow ? qobject_cast<const QMainWindow*>(&window) : nullptr;
+  const auto* rows = main != nullptr ? qobject_cast<const WrappingMenuBar*>(main->menuWidget()) : nullptr;
   if (rows == nullptr) {
     strip.height = TopStrip(window).height;  // the same however far the program's place lags
     return strip;
